@@ -1,0 +1,112 @@
+#include "shell/settings.h"
+
+#include <cctype>
+#include <climits>
+#include <string_view>
+
+#include "platform/codepage.h"
+#include "platform/device_root.h"
+#include "shell/ini_reader.h"
+#include "store/store_settings.h"
+
+namespace vux::shell {
+namespace {
+
+// Decimal text read the usual way: leading blanks skipped, an optional sign,
+// digits up to the first non-digit; no digits give 0. Saturates instead of
+// overflowing.
+int LeadingInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long magnitude = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > INT_MAX) {
+            magnitude = INT_MAX;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class Reader {
+  public:
+    explicit Reader(std::filesystem::path file) : file_(std::move(file)) {}
+
+    // The raw 8-bit value, or nothing when the key is absent.
+    std::optional<std::string> Raw(const char* key) const {
+        std::string value;
+        if (!ReadIniValue(file_, key, value)) return std::nullopt;
+        return value;
+    }
+
+    void Text(const char* key, std::string& target) const {
+        if (auto raw = Raw(key)) target = CurrentCodePage().ToUtf8(*raw);
+    }
+
+  private:
+    std::filesystem::path file_;
+};
+
+}  // namespace
+
+Settings LoadSettings(const std::filesystem::path& file) {
+    Settings s;
+    Reader ini(file);
+    const char* ourKeys[6] = {"OURCOMP1", "OURCOMP2", "OURCOMP3",
+                              "OURCOMP4", "OURCOMP5", "CUSTCOMP6"};
+    for (int i = 0; i < 6; ++i) ini.Text(ourKeys[i], s.ourCompany[i]);
+    const char* custKeys[6] = {"CUSTCOMP1", "CUSTCOMP2", "CUSTCOMP3",
+                               "CUSTCOMP4", "CUSTCOMP5", "CUSTCOMP6"};
+    for (int i = 0; i < 6; ++i) ini.Text(custKeys[i], s.custCompany[i]);
+
+    if (auto v = ini.Raw("BLOCKSIZE")) {
+        int n = LeadingInteger(*v);
+        if (n > 10) s.blockSize = n;
+    }
+    if (auto v = ini.Raw("UPDATECENA"); v && *v == "DA") s.updateCena = true;
+    ini.Text("PRENOS_DIR", s.prenosDir);
+    if (auto v = ini.Raw("LOGIN"); v && *v == "NE") s.loginRequired = false;
+    if (auto v = ini.Raw("POKAZI_ZALOGA"); v && Upper(*v) == "NE") s.pokaziZaloga = false;
+    if (auto v = ini.Raw("ZALOGA_MINUS"); v && Upper(*v) == "DA") s.zalogaMinus = true;
+    if (auto v = ini.Raw("IZRACUN_MPC"); v && Upper(*v) == "DA") s.izracunMpc = true;
+    if (auto v = ini.Raw("BUTTON_HEIGHT")) {
+        int n = LeadingInteger(*v);
+        if (n >= 11 && n <= 49) s.buttonHeight = n;
+    }
+    if (auto v = ini.Raw("ARTIKLI_KLIK"); v && Upper(*v) == "NE") s.artikliKlik = false;
+    return s;
+}
+
+Settings LoadDeviceSettings() {
+    auto path = CurrentDeviceRoot().Resolve(kSettingsFile);
+    if (!path.ok()) return Settings{};
+    return LoadSettings(path.value());
+}
+
+namespace {
+Settings& MutableSettings() {
+    static Settings settings;
+    return settings;
+}
+}  // namespace
+
+const Settings& CurrentSettings() {
+    return MutableSettings();
+}
+
+void SetCurrentSettings(const Settings& settings) {
+    MutableSettings() = settings;
+    store::StoreSettings forStore;
+    forStore.zalogaMinus = settings.zalogaMinus;
+    store::SetCurrentStoreSettings(forStore);
+}
+
+}  // namespace vux::shell

@@ -1,0 +1,27 @@
+// The store's messages, word for word as the user sees them. "%S" marks the
+// place of a table path.
+#pragma once
+
+namespace vux::store::texts {
+
+inline constexpr const char* kTableMissing = "Tabela %S ne obstaja!";
+inline constexpr const char* kCannotOpenTableNamed = "Ne morem odpreti tabele %S";
+inline constexpr const char* kCannotOpenTable = "Ne morem odpreti tabele";
+inline constexpr const char* kCannotOpenSplosni = "Ne morem odpreti tabele SPLOSNI";
+inline constexpr const char* kCannotOpenZaloga = "Ne morem odpreti tabele zaloga";
+inline constexpr const char* kCannotEmptyPrenos =
+    "Ne morem odpreti tabele prenos in brisati prenesene artikle";
+inline constexpr const char* kCannotEmptyTable = "Ne morem brisati tabele";
+inline constexpr const char* kCannotDeleteLock =
+    "Ne morem pobrisati vux.rdy.\rPrenos ni priporocljiv!";
+// The host must not believe that no document is in work.
+inline constexpr const char* kCannotCreateLock =
+    "Ne morem narediti vux.rdy.\rPrenos ni priporocljiv!";
+inline constexpr const char* kCannotOpenCustomers = "Ne morem odpreti kupcev";
+inline constexpr const char* kCannotOpenKupci = "Ne morem odpreti tabele kupci";
+inline constexpr const char* kCannotAdvanceSalesNumber =
+    "Ne morem povecati stevilke dokumenta! Poklicite pomoc..";
+inline constexpr const char* kCannotAdvanceReceiptNumber =
+    "Ne morem povecati stevilke dokumenta! Poklicite pomoc!";
+
+}  // namespace vux::store::texts

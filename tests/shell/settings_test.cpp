@@ -1,0 +1,147 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "shell/ini_reader.h"
+#include "store/store_settings.h"
+#include "support/test_device.h"
+
+namespace vux::shell {
+namespace {
+
+using vux::testing::TestDevice;
+
+TEST(Settings, NoFileGivesDefaults) {
+    TestDevice device;
+    Settings s = LoadDeviceSettings();
+    EXPECT_TRUE(s.loginRequired);
+    EXPECT_TRUE(s.pokaziZaloga);
+    EXPECT_FALSE(s.zalogaMinus);
+    EXPECT_FALSE(s.izracunMpc);
+    EXPECT_FALSE(s.updateCena);
+    EXPECT_TRUE(s.artikliKlik);
+    EXPECT_EQ(s.ButtonHeightOrDefault(), 15);
+    EXPECT_FALSE(s.buttonHeight.has_value());
+    EXPECT_EQ(s.blockSize, 10);
+    EXPECT_EQ(s.prenosDir, "");
+    for (const auto& line : s.ourCompany) EXPECT_EQ(line, "");
+    EXPECT_TRUE(device.Texts().empty());
+}
+
+struct RuleCase {
+    const char* ini;
+    std::function<bool(const Settings&)> holds;
+    const char* what;
+};
+
+TEST(Settings, KeyRules) {
+    const RuleCase cases[] = {
+        {"BLOCKSIZE=10\n", [](const Settings& s) { return s.blockSize == 10; }, "10 keeps 10"},
+        {"BLOCKSIZE=11\n", [](const Settings& s) { return s.blockSize == 11; }, "11 taken"},
+        {"BLOCKSIZE=abc\n", [](const Settings& s) { return s.blockSize == 10; }, "no number"},
+        {"BLOCKSIZE=  25x\n", [](const Settings& s) { return s.blockSize == 25; },
+         "leading blanks, digits up to the first non-digit"},
+        {"BLOCKSIZE=99999999999999\n", [](const Settings& s) { return s.blockSize > 10; },
+         "huge number does not overflow into a negative"},
+        {"BUTTON_HEIGHT=10\n", [](const Settings& s) { return s.ButtonHeightOrDefault() == 15; },
+         "10 ignored"},
+        {"BUTTON_HEIGHT=50\n", [](const Settings& s) { return s.ButtonHeightOrDefault() == 15; },
+         "50 ignored"},
+        {"BUTTON_HEIGHT=49\n", [](const Settings& s) { return s.ButtonHeightOrDefault() == 49; },
+         "49 taken"},
+        {"BUTTON_HEIGHT=11\n", [](const Settings& s) { return s.ButtonHeightOrDefault() == 11; },
+         "11 taken"},
+        {"LOGIN=ne\n", [](const Settings& s) { return s.loginRequired; }, "LOGIN case-sensitive"},
+        {"LOGIN=NE\n", [](const Settings& s) { return !s.loginRequired; }, "LOGIN=NE off"},
+        {"LOGIN=NE \n", [](const Settings& s) { return s.loginRequired; },
+         "trailing blank is part of the value"},
+        {"LOGIN= NE\n", [](const Settings& s) { return s.loginRequired; },
+         "leading blank is part of the value"},
+        {"LOGIN =NE\n", [](const Settings& s) { return !s.loginRequired; },
+         "blank before = still matches"},
+        {"LOGIN=NE\nLOGIN=DA\n", [](const Settings& s) { return !s.loginRequired; },
+         "first line wins"},
+        {"LOGIN=NE\r\n", [](const Settings& s) { return !s.loginRequired; }, "CR-LF line end"},
+        {"LOGIN=NE", [](const Settings& s) { return !s.loginRequired; }, "no final line end"},
+        {"LOGINX=NE\n", [](const Settings& s) { return !s.loginRequired; },
+         "longer key with the same beginning matches"},
+        {"login=NE\n", [](const Settings& s) { return s.loginRequired; }, "key case-sensitive"},
+        {"POKAZI_ZALOGA=ne\n", [](const Settings& s) { return !s.pokaziZaloga; },
+         "POKAZI_ZALOGA case-insensitive"},
+        {"POKAZI_ZALOGA=DA\n", [](const Settings& s) { return s.pokaziZaloga; }, "DA keeps on"},
+        {"UPDATECENA=da\n", [](const Settings& s) { return !s.updateCena; },
+         "UPDATECENA case-sensitive"},
+        {"UPDATECENA=DA\n", [](const Settings& s) { return s.updateCena; }, "UPDATECENA on"},
+        {"UPDATECENA=DA\r\n", [](const Settings& s) { return s.updateCena; }, "on with CR-LF"},
+        {"ZALOGA_MINUS=da\n", [](const Settings& s) { return s.zalogaMinus; }, "ZALOGA_MINUS"},
+        {"IZRACUN_MPC=Da\n", [](const Settings& s) { return s.izracunMpc; }, "IZRACUN_MPC"},
+        {"IZRACUN_MPC=DA=NE\n", [](const Settings& s) { return s.izracunMpc; },
+         "value ends at the next ="},
+        {"ARTIKLI_KLIK=Ne\n", [](const Settings& s) { return !s.artikliKlik; }, "ARTIKLI_KLIK"},
+        {"PRENOS_DIR=\\Storage Card\\prenos\n",
+         [](const Settings& s) { return s.prenosDir == "\\Storage Card\\prenos"; }, "PRENOS_DIR"},
+        {"OURCOMP1=\nOURCOMP2=Trgovina\n",
+         [](const Settings& s) { return s.ourCompany[0] == "" && s.ourCompany[1] == "Trgovina"; },
+         "empty value"},
+        {"CUSTCOMP6=Sesti\n",
+         [](const Settings& s) {
+             return s.ourCompany[5] == "Sesti" && s.custCompany[5] == "Sesti";
+         },
+         "CUSTCOMP6 fills both sixth lines"},
+        {"CUSTCOMP10=deset\nCUSTCOMP1=ena\n",
+         [](const Settings& s) { return s.custCompany[0] == "deset"; },
+         "CUSTCOMP1 takes the first line beginning with it"},
+        {"OURCOMP1=\xc8\x8a\x8e\n", [](const Settings& s) { return s.ourCompany[0] == "ČŠŽ"; },
+         "8-bit value converted from the code page"},
+        // "OURCOMP1=" leaves 40 value characters in the 49-character piece.
+        {"OURCOMP1=0123456789012345678901234567890123456789ABCDEF\n",
+         [](const Settings& s) {
+             return s.ourCompany[0] == "0123456789012345678901234567890123456789";
+         },
+         "value cut at the end of the piece"},
+        // The rest of a long line is a piece of its own and may match a key.
+        {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXLOGIN=NE\n",
+         [](const Settings& s) { return !s.loginRequired; }, "continuation piece"},
+    };
+    for (const RuleCase& c : cases) {
+        TestDevice device;
+        device.WriteSettings(c.ini);
+        Settings s = LoadDeviceSettings();
+        EXPECT_TRUE(c.holds(s)) << c.what << " [" << c.ini << "]";
+        EXPECT_TRUE(device.Texts().empty()) << c.what;
+    }
+}
+
+TEST(Settings, KeyLineWithoutEqualsSaysSoAndKeepsDefault) {
+    TestDevice device;
+    device.WriteSettings("OURCOMP1=Podjetje\nLOGIN\nLOGIN=NE\n");
+    Settings s = LoadDeviceSettings();
+    EXPECT_TRUE(s.loginRequired);
+    EXPECT_EQ(s.ourCompany[0], "Podjetje");
+    EXPECT_EQ(device.Texts(), std::vector<std::string>{"Napaka v datoteki"});
+}
+
+TEST(Settings, InstallingHandsStoreTheNegativeStockRule) {
+    Settings s;
+    s.zalogaMinus = true;
+    SetCurrentSettings(s);
+    EXPECT_TRUE(store::CurrentStoreSettings().zalogaMinus);
+    SetCurrentSettings(Settings{});
+    EXPECT_FALSE(store::CurrentStoreSettings().zalogaMinus);
+}
+
+TEST(IniReader, MissingFileOrKey) {
+    TestDevice device;
+    std::string value = "unchanged";
+    EXPECT_FALSE(ReadIniValue(device.root() / "none.ini", "LOGIN", value));
+    device.WriteSettings("A=1\n");
+    EXPECT_FALSE(ReadIniValue(device.root() / "My Documents" / "vux.ini", "B", value));
+    EXPECT_EQ(value, "unchanged");
+    EXPECT_TRUE(ReadIniValue(device.root() / "My Documents" / "vux.ini", "A", value));
+    EXPECT_EQ(value, "1");
+}
+
+}  // namespace
+}  // namespace vux::shell
