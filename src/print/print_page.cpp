@@ -1,0 +1,97 @@
+#include "print/print_page.h"
+
+#include <algorithm>
+
+namespace vux::print {
+
+namespace {
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kFormFeed = 12;
+}  // namespace
+
+CPrintPage::CPrintPage(const PageGeometry& geometry) : geometry_(geometry) {
+    // A line space of 0 or less would divide by zero: the default stands in.
+    const int lineSpace = geometry_.lineSpace > 0 ? geometry_.lineSpace : PageGeometry{}.lineSpace;
+    const long long width = static_cast<long long>(geometry_.rightMargin) -
+                            static_cast<long long>(geometry_.leftMargin);
+    const long long lines = (static_cast<long long>(geometry_.bottomMargin) -
+                             static_cast<long long>(geometry_.topMargin)) /
+                            lineSpace;
+    lineWidth_ = static_cast<int>(std::clamp<long long>(width, 1, kMaxLineWidth));
+    linesPerPage_ =
+        static_cast<int>(std::clamp<long long>(lines, kMinLinesPerPage, kMaxLinesPerPage));
+    buffer_.reserve(kInitialCapacity);
+}
+
+void CPrintPage::AppendByte(char byte) {
+    if (buffer_.size() >= capacity_) capacity_ += kCapacityStep;
+    buffer_ += byte;
+}
+
+void CPrintPage::AppendLineEnd(char second) {
+    if (buffer_.size() + 2 >= capacity_) capacity_ += kCapacityStep;
+    buffer_ += kCarriageReturn;
+    buffer_ += second;
+}
+
+void CPrintPage::AppendRaw(std::string_view bytes) {
+    for (char b : bytes) AppendByte(b);
+}
+
+void CPrintPage::WriteText(std::string_view bytes, TextMode mode) {
+    switch (mode) {
+        case TextMode::Raw:
+            AppendRaw(bytes);
+            return;
+        case TextMode::Normal:
+            textMode = TextMode::Normal;
+            for (char b : bytes) {
+                if (column >= lineWidth_) NewLine();
+                AppendByte(b);
+                column += 1;
+            }
+            return;
+        case TextMode::Wide:
+            textMode = TextMode::Wide;
+            for (char b : bytes) {
+                if (column >= lineWidth_ - 1) NewLine();
+                AppendByte(b);
+                column += 2;
+            }
+            return;
+    }
+}
+
+void CPrintPage::NewLine() {
+    column = 0;
+    ++lineOnPage;
+    if (lineOnPage >= linesPerPage_) PageBreak();
+    AppendLineEnd(kLineFeed);
+}
+
+void CPrintPage::PageBreak() {
+    AppendLineEnd(kFormFeed);
+    lineOnPage = 0;
+    column = 0;
+    ++pageCount;
+}
+
+void CPrintPage::FillLine(char c) {
+    const std::string_view one(&c, 1);
+    if (textMode == TextMode::Wide) {
+        while (column < lineWidth_ - 1) WriteText(one, TextMode::Wide);
+    } else {
+        while (column < lineWidth_) WriteText(one, TextMode::Normal);
+    }
+}
+
+void CPrintPage::FinishPage() {
+    ++pageCount;
+    while (lineOnPage < linesPerPage_ - 3) NewLine();
+    AppendLineEnd(kFormFeed);
+    lineOnPage = 0;
+    column = 0;
+}
+
+}  // namespace vux::print
