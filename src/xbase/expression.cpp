@@ -1,5 +1,6 @@
 #include "xbase/expression.h"
 
+#include "xbase/expr_parser.h"
 #include "xbase/expr_tree.h"
 
 namespace vux::xbase {
@@ -28,9 +29,20 @@ const RecordContext& NoRecord() {
     return context;
 }
 
-Result<Expression> Expression::Compile(std::string_view, const FieldBinder&,
-                                       const CompileOptions&) {
-    return Status::NotSupported("expressions are not compiled yet");
+Result<Expression> Expression::Compile(std::string_view text, const FieldBinder& binder,
+                                       const CompileOptions& options) {
+    // Positions in messages count from the start of the text as given.
+    size_t end = text.find_last_not_of(" \t\r\n");
+    std::string_view body =
+        end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    const CaseMap& caseMap = options.caseMap ? *options.caseMap : CaseMap::Windows1250();
+    auto root = detail::Parse(body, binder, caseMap);
+    if (!root.ok()) return root.status();
+    Expression expression;
+    size_t start = body.find_first_not_of(" \t\r\n");
+    expression.text_ = std::string(body.substr(start == std::string_view::npos ? 0 : start));
+    expression.root_ = std::shared_ptr<const detail::Node>(std::move(root).value());
+    return expression;
 }
 
 ValueType Expression::type() const {
