@@ -1,0 +1,379 @@
+#include "xbase/dbf_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/clock.h"
+#include "xbase/dbf_paths.h"
+
+namespace vux::xbase {
+namespace fs = std::filesystem;
+namespace {
+
+using RegistryKey = std::pair<uint64_t, uint64_t>;
+
+std::map<RegistryKey, std::weak_ptr<DbfFile>>& Registry() {
+    static std::map<RegistryKey, std::weak_ptr<DbfFile>> registry;
+    return registry;
+}
+
+bool KeyOf(const fs::path& p, RegistryKey& key) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    key = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+constexpr size_t kPackChunk = 1u << 16;
+
+}  // namespace
+
+DbfFile::~DbfFile() {
+    for (TableObserver* o : observers_) o->OnClose();
+    (void)Flush();
+    if (fd_ >= 0) ::close(fd_);
+    auto& reg = Registry();
+    auto it = reg.find({registryKey_[0], registryKey_[1]});
+    if (it != reg.end() && it->second.expired()) reg.erase(it);
+}
+
+Status DbfFile::Fail(const std::string& problem) const {
+    return Status::IoError(name_ + ": " + problem + ": " + std::strerror(errno));
+}
+
+Status DbfFile::PRead(char* data, size_t size, uint64_t offset) const {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail("cannot read");
+        }
+        if (n == 0) return Status::Corruption(name_ + ": unexpected end of file");
+        done += static_cast<size_t>(n);
+    }
+    return Status::Ok();
+}
+
+Status DbfFile::PWrite(const char* data, size_t size, uint64_t offset) {
+    if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail("cannot write");
+        }
+        done += static_cast<size_t>(n);
+    }
+    dirty_ = true;
+    return Status::Ok();
+}
+
+Result<std::shared_ptr<DbfFile>> DbfFile::Open(const fs::path& tableFile, bool writable) {
+    RegistryKey key;
+    if (!KeyOf(tableFile, key)) return Status::NotFound(tableFile.string() + ": no such table");
+    auto& reg = Registry();
+    if (auto it = reg.find(key); it != reg.end()) {
+        if (auto shared = it->second.lock()) {
+            if (writable && !shared->writable_) {
+                Status s = shared->MakeWritable();
+                if (!s.ok()) return s;
+            }
+            return shared;
+        }
+    }
+    std::shared_ptr<DbfFile> file(new DbfFile);
+    file->path_ = tableFile;
+    file->name_ = tableFile.string();
+    file->registryKey_[0] = key.first;
+    file->registryKey_[1] = key.second;
+    Status s = file->Load(writable);
+    if (!s.ok()) return s;
+    reg[key] = file;
+    return file;
+}
+
+Status DbfFile::Load(bool writable) {
+    fd_ = ::open(path_.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd_ < 0) return Fail(writable ? "cannot open for writing" : "cannot open");
+    writable_ = writable;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return Fail("cannot read file size");
+    if (!S_ISREG(st.st_mode)) return Status::InvalidArgument(name_ + ": not a file");
+    uint64_t size = static_cast<uint64_t>(st.st_size);
+
+    char prefix[kDbfFixedHeaderSize] = {};
+    if (size < kDbfFixedHeaderSize)
+        return Status::Corruption(name_ + ": file too short for a table header");
+    Status s = PRead(prefix, sizeof prefix, 0);
+    if (!s.ok()) return s;
+    auto layout = ParseDbfPrefix(std::string_view(prefix, sizeof prefix), size, name_);
+    if (!layout.ok()) return layout.status();
+    layout_ = std::move(*layout);
+    std::string header(layout_.headerLength, '\0');
+    s = PRead(header.data(), header.size(), 0);
+    if (!s.ok()) return s;
+    s = ParseDbfFields(header, layout_, name_);
+    if (!s.ok()) return s;
+
+    // Whole records in the file; a torn append or a stale header count is
+    // repaired by trusting the record area.
+    uint64_t whole = (size - layout_.headerLength) / layout_.recordLength;
+    whole = std::min<uint64_t>(whole, 0xFFFFFFFFu);
+    uint32_t stated = layout_.recordCount;
+    if (stated > whole) {
+        layout_.recordCount = static_cast<uint32_t>(whole);
+    } else if (stated < whole) {
+        char flag = 0;
+        s = PRead(&flag, 1, RecordOffset(stated + 1));
+        if (!s.ok()) return s;
+        if (flag == ' ' || flag == '*') layout_.recordCount = static_cast<uint32_t>(whole);
+    }
+    if (layout_.recordCount != stated) {
+        recovered_ = name_ + ": the header counts " + std::to_string(stated) +
+                     " records but the file holds " + std::to_string(layout_.recordCount) +
+                     " whole records; kept " + std::to_string(layout_.recordCount);
+        dirty_ = writable_;  // the corrected count is stored on close
+    }
+
+    if (layout_.memoStyle != MemoStyle::None) {
+        auto memoPath = FindCompanion(path_, layout_.memoKind == MemoKind::Dbt ? ".dbt" : ".fpt");
+        if (!memoPath) {
+            memoStatus_ = Status::NotFound(name_ + ": the memo file is missing");
+        } else {
+            auto memo = MemoFile::Open(*memoPath, layout_.memoKind, writable_);
+            if (memo.ok())
+                memo_ = std::move(*memo);
+            else
+                memoStatus_ = memo.status();
+        }
+    }
+    return Status::Ok();
+}
+
+Status DbfFile::MakeWritable() {
+    if (writable_) return Status::Ok();
+    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return Fail("cannot open for writing");
+    ::close(fd_);
+    fd_ = fd;
+    writable_ = true;
+    if (memo_) return memo_->ReopenWritable();
+    return Status::Ok();
+}
+
+Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfLayout layout) {
+    RegistryKey key;
+    if (KeyOf(tableFile, key)) {
+        auto& reg = Registry();
+        if (auto it = reg.find(key); it != reg.end() && !it->second.expired())
+            return Status::InvalidArgument(tableFile.string() + ": the table is open");
+    }
+    // Stale companions would describe another table.
+    for (const char* ext : {".fpt", ".dbt", ".cdx"}) {
+        if (auto old = FindCompanion(tableFile, ext)) {
+            std::error_code ec;
+            fs::remove(*old, ec);
+            if (ec) return Status::IoError(old->string() + ": cannot delete: " + ec.message());
+        }
+    }
+    LocalTime now = CurrentClock().Now();
+    layout.recordCount = 0;
+    std::string bytes = BuildDbfHeader(layout);
+    StoreHeaderCountAndDate(bytes.data(), 0, now.year, now.month, now.day);
+    bytes.push_back(0x1A);
+    int fd = ::open(tableFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return Status::IoError(tableFile.string() + ": cannot create: " + std::strerror(errno));
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (!ok) return Status::IoError(tableFile.string() + ": cannot write: " + std::strerror(err));
+    if (layout.memoKind != MemoKind::None) {
+        fs::path memoPath = tableFile;
+        memoPath.replace_extension(".fpt");
+        auto memo = MemoFile::Create(memoPath);
+        if (!memo.ok()) return memo.status();
+    }
+    return Open(tableFile, true);
+}
+
+Status DbfFile::ReadRecords(uint32_t first, uint32_t count, char* out) const {
+    if (first < 1 || count == 0 || first - 1 + static_cast<uint64_t>(count) > layout_.recordCount)
+        return Status::InvalidArgument(name_ + ": record " + std::to_string(first) +
+                                       " is outside the table");
+    return PRead(out, static_cast<size_t>(count) * layout_.recordLength, RecordOffset(first));
+}
+
+Status DbfFile::WriteRecord(uint32_t recno, std::string_view bytes) {
+    if (recno < 1 || recno > layout_.recordCount)
+        return Status::InvalidArgument(name_ + ": record " + std::to_string(recno) +
+                                       " is outside the table");
+    if (bytes.size() != layout_.recordLength)
+        return Status::InvalidArgument(name_ + ": record of wrong length");
+    if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    std::string old(layout_.recordLength, '\0');
+    Status s = PRead(old.data(), old.size(), RecordOffset(recno));
+    if (!s.ok()) return s;
+    RecordChange change{recno, old, bytes};
+    for (TableObserver* o : observers_) {
+        s = o->BeforeRecordChange(change);
+        if (!s.ok()) return s;
+    }
+    s = PWrite(bytes.data(), bytes.size(), RecordOffset(recno));
+    ++generation_;
+    if (!s.ok()) return s;
+    Status after;
+    for (TableObserver* o : observers_) {
+        Status r = o->AfterRecordChange(change);
+        if (after.ok() && !r.ok()) after = r;
+    }
+    return after;
+}
+
+Result<uint32_t> DbfFile::Append(std::string_view bytes) {
+    if (bytes.size() != layout_.recordLength)
+        return Status::InvalidArgument(name_ + ": record of wrong length");
+    if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    if (layout_.recordCount == 0xFFFFFFFFu) return Status::IoError(name_ + ": table is full");
+    uint32_t recno = layout_.recordCount + 1;
+    RecordChange change{recno, std::string_view(), bytes};
+    for (TableObserver* o : observers_) {
+        Status s = o->BeforeRecordChange(change);
+        if (!s.ok()) return s;
+    }
+    std::string out(bytes);
+    out.push_back(0x1A);
+    Status s = PWrite(out.data(), out.size(), RecordOffset(recno));
+    ++generation_;
+    if (!s.ok()) return s;
+    layout_.recordCount = recno;
+    s = StoreCountAndDate();
+    if (!s.ok()) return s;
+    Status after;
+    for (TableObserver* o : observers_) {
+        Status r = o->AfterRecordChange(change);
+        if (after.ok() && !r.ok()) after = r;
+    }
+    if (!after.ok()) return after;
+    return recno;
+}
+
+Status DbfFile::StoreCountAndDate() {
+    LocalTime now = CurrentClock().Now();
+    char h[8];
+    h[0] = static_cast<char>(layout_.version);
+    StoreHeaderCountAndDate(h, layout_.recordCount, now.year, now.month, now.day);
+    layout_.updateYear = static_cast<uint8_t>(h[1]);
+    layout_.updateMonth = static_cast<uint8_t>(h[2]);
+    layout_.updateDay = static_cast<uint8_t>(h[3]);
+    return PWrite(h + 1, 7, 1);
+}
+
+Status DbfFile::Pack() {
+    if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    const uint32_t rl = layout_.recordLength;
+    const uint32_t perChunk = std::max<uint32_t>(1, static_cast<uint32_t>(kPackChunk / rl));
+    std::vector<char> in(static_cast<size_t>(perChunk) * rl);
+    std::vector<char> out;
+    out.reserve(in.size());
+    uint32_t kept = 0;
+    ++generation_;
+    for (uint32_t first = 1; first <= layout_.recordCount; first += perChunk) {
+        uint32_t n = std::min(perChunk, layout_.recordCount - first + 1);
+        Status s = ReadRecords(first, n, in.data());
+        if (!s.ok()) return s;
+        out.clear();
+        uint32_t outFirst = kept + 1;
+        for (uint32_t i = 0; i < n; ++i) {
+            const char* rec = in.data() + static_cast<size_t>(i) * rl;
+            if (rec[0] == '*') continue;
+            out.insert(out.end(), rec, rec + rl);
+            ++kept;
+        }
+        // Kept records only move towards the start, behind what was read.
+        if (!out.empty() && outFirst != first) {
+            s = PWrite(out.data(), out.size(), RecordOffset(outFirst));
+            if (!s.ok()) return s;
+        }
+    }
+    layout_.recordCount = kept;
+    uint64_t end = RecordOffset(kept + 1);
+    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) return Fail("cannot shorten");
+    char eof = 0x1A;
+    Status s = PWrite(&eof, 1, end);
+    if (!s.ok()) return s;
+    s = StoreCountAndDate();
+    if (!s.ok()) return s;
+    for (TableObserver* o : observers_) {
+        Status r = o->AfterPack();
+        if (s.ok() && !r.ok()) s = r;
+    }
+    return s;
+}
+
+Status DbfFile::Zap() {
+    if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    ++generation_;
+    layout_.recordCount = 0;
+    uint64_t end = layout_.headerLength;
+    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) return Fail("cannot empty");
+    char eof = 0x1A;
+    Status s = PWrite(&eof, 1, end);
+    if (!s.ok()) return s;
+    s = StoreCountAndDate();
+    if (!s.ok()) return s;
+    if (memo_) {
+        s = memo_->Zap();
+        if (!s.ok()) return s;
+    }
+    for (TableObserver* o : observers_) {
+        Status r = o->AfterZap();
+        if (s.ok() && !r.ok()) s = r;
+    }
+    return s;
+}
+
+Status DbfFile::Flush() {
+    if (!writable_ || !dirty_) return Status::Ok();
+    Status s = StoreCountAndDate();
+    if (!s.ok()) return s;
+    if (::fsync(fd_) != 0) return Fail("cannot sync");
+    if (memo_) {
+        s = memo_->Sync();
+        if (!s.ok()) return s;
+    }
+    dirty_ = false;
+    return Status::Ok();
+}
+
+Result<MemoFile*> DbfFile::memo() const {
+    if (memo_) return memo_.get();
+    if (!memoStatus_.ok()) return memoStatus_;
+    return Status::NotFound(name_ + ": the table has no memo fields");
+}
+
+Result<MemoFile*> DbfFile::memoForWrite() {
+    if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    return memo();
+}
+
+void DbfFile::AddObserver(TableObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void DbfFile::RemoveObserver(TableObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+}  // namespace vux::xbase

@@ -1,0 +1,98 @@
+// The open table file shared by every handle of one table in the process.
+//
+// Handles (Table) open the same file through a process-wide registry keyed
+// by device and inode, so they share one header, one record count, one memo
+// file and one list of observers. Every write goes straight to the file
+// (no write-back cache) and bumps generation(), which tells handles that
+// their read buffers are stale: a stored write is seen by every handle.
+// Not thread-safe: the program is single-threaded.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+#include "xbase/dbf_header.h"
+#include "xbase/memo_file.h"
+#include "xbase/table_observer.h"
+
+namespace vux::xbase {
+
+class DbfFile {
+  public:
+    ~DbfFile();
+    DbfFile(const DbfFile&) = delete;
+    DbfFile& operator=(const DbfFile&) = delete;
+
+    // The shared object for the table file `tableFile`, opened on first use.
+    // A read-only open of a file already open writable shares it; a writable
+    // open of a read-only one reopens it for writing.
+    static Result<std::shared_ptr<DbfFile>> Open(const std::filesystem::path& tableFile,
+                                                 bool writable);
+    // Writes a new empty table (and its memo file) and opens it. Refused
+    // while the table is open in this process.
+    static Result<std::shared_ptr<DbfFile>> Create(const std::filesystem::path& tableFile,
+                                                   DbfLayout layout);
+
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& name() const { return name_; }  // for messages
+    const DbfLayout& layout() const { return layout_; }
+    uint32_t recordCount() const { return layout_.recordCount; }
+    uint64_t generation() const { return generation_; }
+    bool writable() const { return writable_; }
+    // Non-empty when opening found the header count disagreeing with the file
+    // size and kept the whole records instead.
+    const std::string& recovered() const { return recovered_; }
+
+    // Copies records first..first+count-1 (1-based, all within the count).
+    Status ReadRecords(uint32_t first, uint32_t count, char* out) const;
+    // Replaces a stored record; observers see the stored and the new bytes.
+    Status WriteRecord(uint32_t recno, std::string_view bytes);
+    // Adds a record at the end; gives its record number.
+    Result<uint32_t> Append(std::string_view bytes);
+    // Removes the records marked deleted; memo references move with them.
+    Status Pack();
+    // Removes every record and every memo.
+    Status Zap();
+    // Writes the header (count, last-update date) when anything changed and
+    // syncs the table and memo files.
+    Status Flush();
+
+    // The memo file; an error when the table has memo fields but the file is missing.
+    Result<MemoFile*> memo() const;
+    Result<MemoFile*> memoForWrite();
+
+    void AddObserver(TableObserver* observer);
+    void RemoveObserver(TableObserver* observer);
+
+  private:
+    DbfFile() = default;
+    Status Fail(const std::string& problem) const;
+    Status PWrite(const char* data, size_t size, uint64_t offset);
+    Status PRead(char* data, size_t size, uint64_t offset) const;
+    Status Load(bool writable);
+    Status StoreCountAndDate();
+    Status MakeWritable();
+    uint64_t RecordOffset(uint32_t recno) const {
+        return layout_.headerLength + static_cast<uint64_t>(recno - 1) * layout_.recordLength;
+    }
+
+    std::filesystem::path path_;
+    std::string name_;
+    int fd_ = -1;
+    bool writable_ = false;
+    bool dirty_ = false;
+    uint64_t generation_ = 1;
+    uint64_t registryKey_[2] = {0, 0};
+    DbfLayout layout_;
+    std::string recovered_;
+    std::unique_ptr<MemoFile> memo_;
+    Status memoStatus_;
+    std::vector<TableObserver*> observers_;
+};
+
+}  // namespace vux::xbase
