@@ -52,7 +52,11 @@ Messages*& Installed() {
 }
 }  // namespace
 
-Messages& CurrentMessages() { return Installed() ? *Installed() : SilentDefault(); }
-void SetCurrentMessages(Messages* messages) { Installed() = messages; }
+Messages& CurrentMessages() {
+    return Installed() ? *Installed() : SilentDefault();
+}
+void SetCurrentMessages(Messages* messages) {
+    Installed() = messages;
+}
 
 }  // namespace vux::window

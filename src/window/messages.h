@@ -24,13 +24,12 @@ struct MessageBoxSpec {
 };
 
 class Messages {
-public:
+  public:
     virtual ~Messages() = default;
     // Shows the box and waits for the user. Returns true for Yes or OK.
     virtual bool Run(const MessageBoxSpec& box) = 0;
 
-    void Show(const std::string& text, const std::string& caption = "vux",
-              Icon icon = Icon::None);
+    void Show(const std::string& text, const std::string& caption = "vux", Icon icon = Icon::None);
     bool AskYesNo(const std::string& text, const std::string& caption = "vux",
                   Icon icon = Icon::Question);
     bool AskOkCancel(const std::string& text, const std::string& caption = "vux",
@@ -40,7 +39,7 @@ public:
 // Records every box; answers questions from a queue of scripted answers and
 // remembers a question that had no answer waiting (answered No/Cancel).
 class ScriptedMessages : public Messages {
-public:
+  public:
     struct Shown {
         MessageBoxSpec box;
         bool answer = true;
@@ -54,7 +53,7 @@ public:
     int unansweredQuestions() const { return unanswered_; }
     void Clear();
 
-private:
+  private:
     std::deque<bool> answers_;
     std::vector<Shown> shown_;
     int unanswered_ = 0;

@@ -1,0 +1,62 @@
+// A headless user: performs what a person would do on a shown window and
+// gives the controls their standard behaviour (typing into an edit, arrows
+// in a list, Enter on the default button). Every action checks that the
+// control exists, is visible (on the shown page) and enabled, and returns a
+// clear error otherwise, so scripts fail with a readable line.
+#pragma once
+
+#include <string>
+
+#include "platform/status.h"
+#include "window/window.h"
+
+namespace vux::window {
+
+// A control named by id ("1136") or by its caption ("Vstopi").
+struct ControlRef {
+    int id = 0;
+    std::string caption;  // used when id is 0
+    std::string ToString() const;
+};
+
+class UserInput {
+  public:
+    explicit UserInput(Window& top) : top_(top) {}
+
+    // Resolves a reference to the id of a control of the top window or its
+    // shown pages.
+    Result<int> Resolve(const ControlRef& ref) const;
+
+    // Taps a button, check box (toggles) or radio (checks).
+    Status Press(const ControlRef& ref);
+    // Focuses the edit and types the text character by character; the text
+    // replaces the edit's selection, as on the device. Each character is
+    // first offered to the windows as a key (scanner input arrives so).
+    Status Type(const ControlRef& ref, const std::string& text);
+    // Empties an edit.
+    Status Clear(const ControlRef& ref);
+    // Chooses an item of a combo box or list box by its text, or "#n" by index.
+    Status Choose(const ControlRef& ref, const std::string& item);
+    // A key on the focused control.
+    Status PressKey(Key key);
+    // Moves the focus to a control.
+    Status Focus(const ControlRef& ref);
+    Status DoubleClick(const ControlRef& ref);
+    Status Tap(const ControlRef& grid, int row, int col);
+    Status DoubleTap(const ControlRef& grid, int row, int col);
+    // Taps a tab by its title or "#n".
+    Status SelectTab(const std::string& tab);
+    // A menu item by caption ("Pregled zalog" or "Dokumenti/Pregled zalog").
+    Status Menu(const std::string& caption);
+    // The close button of the caption.
+    Status Close();
+
+  private:
+    // The control if it can be used now, else an error naming why not.
+    Result<Control*> Usable(const ControlRef& ref, Window** owner) const;
+    void InsertText(Window& owner, Control& edit, const std::string& text);
+
+    Window& top_;
+};
+
+}  // namespace vux::window

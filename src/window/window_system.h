@@ -1,0 +1,41 @@
+// The one interface through which modal runs, the main window and message
+// boxes reach the screen. Two backends: HeadlessWindowSystem (headless.h)
+// and the Qt backend in ui/.
+#pragma once
+
+#include "window/messages.h"
+#include "window/window.h"
+
+namespace vux::window {
+
+class WindowSystem {
+  public:
+    virtual ~WindowSystem() = default;
+    // Creates the dialog (OnInit), runs it until it ends and returns its end
+    // code (kRunAborted when the backend had to break the run off).
+    virtual int RunModal(Dialog& dialog) = 0;
+    // Creates the frame and runs it until it exits; returns the exit code.
+    virtual int RunMain(FrameWindow& frame) = 0;
+    virtual Messages& messages() = 0;
+};
+
+// The window system in force. Until one is installed: a headless system
+// without a driver, on which every modal run ends at once as aborted.
+WindowSystem& CurrentWindowSystem();
+// Installs a system (and its messages as CurrentMessages()); nullptr
+// restores the default. The caller keeps ownership.
+void SetCurrentWindowSystem(WindowSystem* system);
+
+// Installs a system for the lifetime of this handle.
+class ScopedWindowSystem {
+  public:
+    explicit ScopedWindowSystem(WindowSystem& system);
+    ~ScopedWindowSystem();
+    ScopedWindowSystem(const ScopedWindowSystem&) = delete;
+    ScopedWindowSystem& operator=(const ScopedWindowSystem&) = delete;
+
+  private:
+    WindowSystem* previous_;
+};
+
+}  // namespace vux::window
