@@ -202,12 +202,12 @@ std::string Describe(const Token& token) {
         case TokenKind::Identifier:
             return "'" + token.text + "'";
         case TokenKind::Number:
-            return "a number";
+            return "number";
         case TokenKind::String:
-            return "a text literal";
+            return "text literal";
         case TokenKind::True:
         case TokenKind::False:
-            return "a logical literal";
+            return "logical literal";
         case TokenKind::Plus:
             return "'+'";
         case TokenKind::Minus:

@@ -251,9 +251,8 @@ class Parser {
         return node;
     }
 
+    // Arguments are nested through ParseOr, which counts them.
     Result<NodePtr> ParseCall(const Token& name) {
-        Nesting nesting(depth_);
-        if (depth_ > kMaxDepth) return TooDeep();
         std::vector<NodePtr> args;
         int depth = 0;
         bool constant = true;
