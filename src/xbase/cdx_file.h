@@ -1,0 +1,123 @@
+// A compound index file: its header, the tag directory and the tags, with a
+// bounded cache of decoded pages shared by all tags. Changes stay in the cache
+// until Flush() or Close() writes them (closing always flushes).
+//
+// Sanity checks happen as pages are read: a bad pointer, a cycle, keys out of
+// order or a truncated file give a Corruption status naming the file and the
+// tag, never a crash or an endless loop.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/status.h"
+#include "xbase/cdx_node.h"
+#include "xbase/cdx_page_store.h"
+#include "xbase/cdx_tag.h"
+#include "xbase/index_key.h"
+
+namespace vux::xbase {
+
+// What a new tag is: expressions as text, key length and type, options.
+struct CdxTagDefinition {
+    std::string name;  // at most 10 characters; stored upper case
+    std::string keyExpression;
+    std::string forExpression;  // empty = every record
+    uint32_t keyLength = 0;
+    IndexKeyType keyType = IndexKeyType::Character;
+    bool unique = false;
+    bool descending = false;
+    bool nullable = false;  // keys carry the NULL-indicator byte
+    bool candidate = false;
+};
+
+class CdxFile {
+  public:
+    static Result<std::unique_ptr<CdxFile>> Open(const std::filesystem::path& path, bool writable);
+    static Result<std::unique_ptr<CdxFile>> OpenStore(std::unique_ptr<CdxPageStore> store,
+                                                      bool writable);
+    // Makes a new file (replacing one at `path`) with empty tags.
+    static Result<std::unique_ptr<CdxFile>> Create(const std::filesystem::path& path,
+                                                   const std::vector<CdxTagDefinition>& tags);
+    static Result<std::unique_ptr<CdxFile>> CreateInStore(
+        std::unique_ptr<CdxPageStore> store, const std::vector<CdxTagDefinition>& tags);
+
+    ~CdxFile();  // flushes; use Close() to learn whether that worked
+    CdxFile(const CdxFile&) = delete;
+    CdxFile& operator=(const CdxFile&) = delete;
+
+    const std::string& name() const { return store_->name(); }
+    bool writable() const { return writable_; }
+
+    // Tags in the order they were made (tag header order in the file).
+    size_t tagCount() const { return tags_.size(); }
+    CdxTag* tag(size_t i) { return tags_[i].get(); }
+    // By name, ASCII case ignored, blanks at the end ignored; nullptr if none.
+    CdxTag* FindTag(std::string_view name);
+
+    // Writes every changed page and header and syncs the file.
+    Status Flush();
+    Status Close();
+
+    // Definition of each tag as stored, for rebuilding the file.
+    std::vector<CdxTagDefinition> Definitions() const;
+
+    // Bytes of the whole file after a flush (tests, tools).
+    CdxPageStore& store() { return *store_; }
+
+    // Upper bound of decoded pages kept in memory (tests make it small to
+    // exercise write-back).
+    static constexpr size_t kDefaultCacheCapacity = 1024;
+    void SetCacheCapacity(size_t pages) { cacheCapacity_ = pages < 8 ? 8 : pages; }
+
+  private:
+    friend class CdxTag;
+    friend class CdxCursor;
+    CdxFile(std::unique_ptr<CdxPageStore> store, bool writable);
+
+    Status LoadDirectory();
+    Status LoadFreeList();
+    Status AddTag(const CdxTagDefinition& def);
+
+    // Page cache used by the tags.
+    Result<CdxNodeRef> LoadNode(CdxTag& owner, uint32_t offset);
+    Result<CdxNodeRef> NewNode(CdxTag& owner, bool leaf);
+    void FreeNode(const CdxNodeRef& node);
+    void ReleasePage(uint32_t offset);
+    // Drops the cached pages of `owner`; changed ones are written back first
+    // unless `discard` (their pages are being given up).
+    Status DropCached(const CdxTag* owner, bool discard = false);
+    Status WriteBack(const CdxNode& node, const CdxTag& owner);
+    Status Evict();
+    Result<uint32_t> AllocatePages(uint32_t pages);
+    uint32_t pageCount() const { return static_cast<uint32_t>(end_ / cdx::kPageSize); }
+    Status WriteHeaders();
+    Status WriteFreeList();
+
+    std::unique_ptr<CdxPageStore> store_;
+    bool writable_;
+    CdxHeader header_;
+    bool headerDirty_ = false;
+    std::unique_ptr<CdxTag> directory_;
+    std::vector<std::unique_ptr<CdxTag>> tags_;
+    std::vector<uint32_t> freePages_;  // the file's free list, kept in memory
+    bool freeListDirty_ = false;
+    uint64_t end_ = 0;  // end of the allocated pages (may run ahead of the file)
+
+    struct CacheEntry {
+        CdxNodeRef node;
+        CdxTag* owner;
+        std::list<uint32_t>::iterator lru;
+    };
+    std::unordered_map<uint32_t, CacheEntry> cache_;
+    std::list<uint32_t> lru_;  // most recently used first
+    size_t cacheCapacity_ = kDefaultCacheCapacity;
+};
+
+}  // namespace vux::xbase
