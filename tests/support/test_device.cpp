@@ -5,6 +5,11 @@
 
 #include <unistd.h>
 
+#include "platform/codepage.h"
+#include "store/catalogue.h"
+#include "store/data_table.h"
+#include "store/paths.h"
+
 namespace vux::testing {
 namespace fs = std::filesystem;
 
@@ -47,6 +52,57 @@ fs::path TestDevice::Host(const std::string& devicePath) const {
 
 void TestDevice::WriteSettings(const std::string& bytes) const {
     std::ofstream(root_ / "My Documents" / "vux.ini", std::ios::binary) << bytes;
+}
+
+void TestDevice::MakeTable(const std::string& table, const std::vector<Row>& rows) const {
+    const store::TableLayout* layout = store::FindLayout(table);
+    ASSERT_NE(layout, nullptr) << table;
+    const std::string path = store::TablePath(table);
+    ASSERT_TRUE(store::DataTable::Create(path, *layout).ok()) << table;
+    auto opened = store::DataTable::Open(path);
+    ASSERT_TRUE(opened.ok()) << table << ": " << opened.status().ToString();
+    store::DataTable& t = opened.value();
+    const CodePage& cp = CurrentCodePage();
+    for (const Row& row : rows) {
+        ASSERT_TRUE(t.AppendBlank().ok());
+        for (const auto& [field, value] : row) {
+            char type = 'C';
+            for (const store::FieldLayout& f : layout->fields) {
+                if (f.name == field) type = f.type;
+            }
+            Status s = type == 'N' ? t.SetNumber(field, std::stod(value))
+                                   : t.SetText(field, cp.FromUtf8(value));
+            ASSERT_TRUE(s.ok()) << table << "." << field << ": " << s.ToString();
+        }
+    }
+    ASSERT_TRUE(t.Close().ok());
+}
+
+void TestDevice::MakeRequiredTables() const {
+    for (const store::TableLayout* layout : store::RequiredTables()) MakeTable(layout->name);
+}
+
+std::vector<std::string> TestDevice::Rows(const std::string& table) const {
+    std::vector<std::string> rows;
+    auto opened = store::DataTable::Open(store::TablePath(table));
+    EXPECT_TRUE(opened.ok()) << table;
+    if (!opened.ok()) return rows;
+    const store::TableLayout* layout = store::FindLayout(table);
+    const int fields = static_cast<int>(layout->fields.size());
+    for (bool on = opened->First(); on; on = opened->Next()) {
+        std::string row;
+        for (int i = 1; i <= fields; ++i) {
+            if (i > 1) row += "|";
+            row += CurrentCodePage().ToUtf8(store::Trim(opened->TextAt(i)));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+uint32_t TestDevice::RecordCount(const std::string& table) const {
+    auto opened = store::DataTable::Open(store::TablePath(table));
+    return opened.ok() ? opened->RecordCount() : 0;
 }
 
 }  // namespace vux::testing

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,19 @@ class TestDevice {
 
     // Writes `bytes` to the settings file "My Documents/vux.ini".
     void WriteSettings(const std::string& bytes) const;
+
+    // A table of the catalogue at "\My documents\vux\<table>" holding `rows`.
+    // Each row gives field=value texts (UTF-8; numbers in decimal); fields
+    // not named stay blank.
+    using Row = std::vector<std::pair<std::string, std::string>>;
+    void MakeTable(const std::string& table, const std::vector<Row>& rows = {}) const;
+    // Every required table, empty.
+    void MakeRequiredTables() const;
+    // The live records of a table in record order, each as its fields'
+    // stored texts without trailing blanks joined by "|" (UTF-8).
+    std::vector<std::string> Rows(const std::string& table) const;
+    // Records in the file, deleted ones included.
+    uint32_t RecordCount(const std::string& table) const;
 
     window::ScriptedMessages& messages() { return messages_; }
     std::vector<std::string> Texts() const { return messages_.Texts(); }

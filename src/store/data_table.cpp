@@ -1,0 +1,177 @@
+#include "store/data_table.h"
+
+#include "store/paths.h"
+#include "xbase/table.h"
+
+namespace vux::store {
+
+struct DataTable::Impl {
+    std::unique_ptr<xbase::Table> table;
+    bool onRecord = false;
+
+    // Moves forward from the cursor until a live record; false at the end.
+    bool SettleOnLive() {
+        while (!table->Eof()) {
+            if (!table->Deleted()) return onRecord = true;
+            if (!table->Skip(1)) break;
+        }
+        return onRecord = false;
+    }
+};
+
+namespace {
+
+xbase::Schema SchemaOf(const TableLayout& layout) {
+    xbase::Schema schema;
+    for (const FieldLayout& f : layout.fields) {
+        schema.push_back({f.name, static_cast<xbase::FieldType>(f.type), f.width, f.decimals});
+    }
+    return schema;
+}
+
+}  // namespace
+
+std::string TrimRight(std::string_view text) {
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string Trim(std::string_view text) {
+    size_t begin = 0;
+    while (begin < text.size() && text[begin] == ' ') ++begin;
+    return TrimRight(text.substr(begin));
+}
+
+DataTable::DataTable(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+DataTable::DataTable(DataTable&&) noexcept = default;
+DataTable& DataTable::operator=(DataTable&&) noexcept = default;
+DataTable::~DataTable() {
+    Close();
+}
+
+Result<DataTable> DataTable::Open(const std::string& devicePath) {
+    auto path = HostPath(devicePath);
+    if (!path.ok()) return path.status();
+    auto table = xbase::Table::Open(path.value());
+    if (!table.ok()) return table.status();
+    auto impl = std::make_unique<Impl>();
+    impl->table = std::move(table.value());
+    return DataTable(std::move(impl));
+}
+
+Status DataTable::Create(const std::string& devicePath, const TableLayout& layout) {
+    auto path = HostPath(devicePath);
+    if (!path.ok()) return path.status();
+    auto table = xbase::Table::Create(path.value(), SchemaOf(layout));
+    if (!table.ok()) return table.status();
+    return table.value()->Close();
+}
+
+Status DataTable::RebuildIndex(const std::string& devicePath, const TableLayout& layout) {
+    (void)devicePath;
+    (void)layout;
+    return Status::NotSupported("index tags are not available yet");
+}
+
+Status DataTable::Close() {
+    if (!impl_ || !impl_->table) return Status::Ok();
+    Status s = impl_->table->Close();
+    impl_->table.reset();
+    return s;
+}
+
+bool DataTable::SelectTag(std::string_view tag) {
+    (void)tag;
+    return false;
+}
+
+bool DataTable::First() {
+    if (!impl_->table->Top()) return impl_->onRecord = false;
+    return impl_->SettleOnLive();
+}
+
+bool DataTable::Next() {
+    if (!impl_->onRecord || !impl_->table->Skip(1)) return impl_->onRecord = false;
+    return impl_->SettleOnLive();
+}
+
+bool DataTable::OnRecord() const {
+    return impl_ && impl_->onRecord;
+}
+
+bool DataTable::SeekExact(std::string_view tag, std::string_view field, std::string_view value) {
+    const std::string wanted = TrimRight(value);
+    // Without the tag: the first live record in record order.
+    (void)tag;
+    for (bool on = First(); on; on = Next()) {
+        if (TrimRight(impl_->table->Str(field)) == wanted) return true;
+    }
+    return false;
+}
+
+uint32_t DataTable::RecordCount() const {
+    return impl_->table->RecordCount();
+}
+uint32_t DataTable::RecNo() const {
+    return impl_->table->RecNo();
+}
+
+std::string DataTable::Text(std::string_view field) const {
+    return impl_->table->Str(field);
+}
+std::string DataTable::TextAt(int position) const {
+    return impl_->table->Str(position);
+}
+double DataTable::Number(std::string_view field) const {
+    return impl_->table->Number(field);
+}
+double DataTable::NumberAt(int position) const {
+    return impl_->table->Number(position);
+}
+
+Status DataTable::SetText(std::string_view field, std::string_view bytes) {
+    return impl_->table->SetStr(field, bytes);
+}
+
+Status DataTable::SetNumber(std::string_view field, double value) {
+    return impl_->table->SetNumber(field, value);
+}
+
+Status DataTable::AppendBlank() {
+    Status s = impl_->table->AppendBlank();
+    impl_->onRecord = s.ok();
+    return s;
+}
+
+Status DataTable::DeleteCurrent() {
+    if (!impl_->onRecord) return Status::InvalidArgument("no current record");
+    return impl_->table->Delete();
+}
+
+Status DataTable::DeleteAllAndPack() {
+    // Mark first, then pack: the same result as emptying, through the same
+    // steps an index follows on every delete.
+    for (uint32_t r = 1; r <= impl_->table->RecordCount(); ++r) {
+        if (!impl_->table->Go(r)) return impl_->table->lastError();
+        if (!impl_->table->Deleted()) {
+            if (Status s = impl_->table->Delete(); !s.ok()) return s;
+        }
+    }
+    return Pack();
+}
+
+Status DataTable::Pack() {
+    impl_->onRecord = false;
+    return impl_->table->Pack();
+}
+
+Status DataTable::DeleteRecordsFrom(uint32_t recno) {
+    for (uint32_t r = recno; r <= impl_->table->RecordCount(); ++r) {
+        if (!impl_->table->Go(r)) return impl_->table->lastError();
+        if (Status s = impl_->table->Delete(); !s.ok()) return s;
+    }
+    return Pack();
+}
+
+}  // namespace vux::store

@@ -1,0 +1,61 @@
+#include "store/stock.h"
+
+#include <gtest/gtest.h>
+
+#include "store/store_settings.h"
+#include "support/test_device.h"
+
+namespace vux::store {
+namespace {
+
+using vux::testing::TestDevice;
+
+class Stock : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // "12" is a prefix of "123": changing one must never touch the other.
+        device.MakeTable("zaloga", {{{"ARTIKEL", "123"}, {"ZALOGA", "10"}},
+                                    {{"ARTIKEL", "A-7"}, {"ZALOGA", "2.5"}}});
+    }
+    void TearDown() override { SetCurrentStoreSettings(StoreSettings{}); }
+    TestDevice device;
+};
+
+TEST_F(Stock, AdjustStock) {
+    struct Case {
+        bool zalogaMinus;
+        const char* artikel;
+        double quantity;
+        bool result;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {false, "123", -2, true, {"123|8.000|", "A-7|2.500|"}},
+        {false, "A-7", 1.25, true, {"123|10.000|", "A-7|3.750|"}},
+        {false, "123", -15, true, {"123|-5.000|", "A-7|2.500|"}},  // may go negative
+        {false, "123", 0, true, {"123|10.000|", "A-7|2.500|"}},
+        {false, "12", 3, false, {"123|10.000|", "A-7|2.500|"}},
+        {true, "12", 3, false, {"123|10.000|", "A-7|2.500|", "12|3.000|"}},
+        {true, "12", -4, false, {"123|10.000|", "A-7|2.500|", "12|-4.000|"}},
+        {true, "1234", 1, false, {"123|10.000|", "A-7|2.500|", "1234|1.000|"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetCurrentStoreSettings(StoreSettings{c.zalogaMinus});
+        EXPECT_EQ(AdjustStock(c.artikel, c.quantity), c.result) << c.artikel;
+        EXPECT_EQ(device.Rows("zaloga"), c.rows) << c.artikel << " " << c.quantity;
+    }
+    EXPECT_TRUE(device.Texts().empty());
+}
+
+TEST_F(Stock, WithoutTheTable) {
+    std::filesystem::remove(device.DataFolder() / "zaloga.dbf");
+    std::filesystem::remove(device.DataFolder() / "zaloga.cdx");
+    EXPECT_TRUE(AdjustStock("123", 0));  // nothing to do, nothing opened
+    EXPECT_TRUE(device.Texts().empty());
+    EXPECT_FALSE(AdjustStock("123", 1));
+    EXPECT_EQ(device.Texts(), std::vector<std::string>{"Ne morem odpreti tabele"});
+}
+
+}  // namespace
+}  // namespace vux::store
