@@ -1,0 +1,326 @@
+#include "ui/qt_window_system.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdlib>
+
+#include "ui/form_view.h"
+#include "ui/icons.h"
+#include "window/dispatch.h"
+
+namespace vux::ui {
+
+using window::Key;
+
+namespace {
+
+bool MapKey(const QKeyEvent* event, window::KeyPress* key) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            key->key = Key::Enter;
+            return true;
+        case Qt::Key_Space:
+            key->key = Key::Space;
+            key->character = " ";
+            return true;
+        case Qt::Key_Up:
+            key->key = Key::Up;
+            return true;
+        case Qt::Key_Down:
+            key->key = Key::Down;
+            return true;
+        case Qt::Key_Left:
+            key->key = Key::Left;
+            return true;
+        case Qt::Key_Right:
+            key->key = Key::Right;
+            return true;
+        case Qt::Key_Escape:
+            key->key = Key::Escape;
+            return true;
+        case Qt::Key_Backspace:
+            key->key = Key::Backspace;
+            return true;
+        default:
+            break;
+    }
+    QString text = event->text();
+    if (!text.isEmpty() && text[0].isPrint()) {
+        key->key = Key::Character;
+        key->character = text.toStdString();
+        return true;
+    }
+    return false;
+}
+
+// The default button of the focused window's form, or IDOK.
+int DefaultCommand(window::Window& top) {
+    window::Window* owner = top.FocusOwner();
+    for (window::Window* w : {owner, &top})
+        for (const window::Control& c : w->form().controls())
+            if (c.isDefault && c.visible && c.enabled) return c.id;
+    return window::IDOK;
+}
+
+// Keys first go to the dialog's windows, as on the device; what they do not
+// take gets the widget's own behaviour (Enter and Escape: the dialog's).
+class KeyRouter : public QObject {
+  public:
+    KeyRouter(window::Window& top, FormView* view, std::function<void()> after, QObject* parent)
+        : QObject(parent), top_(top), view_(view), after_(std::move(after)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != view_->window()) return false;
+        window::KeyPress key;
+        if (!MapKey(static_cast<QKeyEvent*>(event), &key)) return false;
+        window::Window* owner = top_.FocusOwner();
+        int id = owner->form().focus();
+        if (window::DeliverKey(top_, id, key)) {
+            after_();
+            return true;
+        }
+        if (key.key == Key::Enter) {
+            // A focused push button takes Enter as a tap; anything else the default.
+            window::Window* buttonOwner = nullptr;
+            int focused = view_->IdOf(QApplication::focusWidget(), &buttonOwner);
+            const window::Control* c = buttonOwner ? buttonOwner->form().Find(focused) : nullptr;
+            window::DeliverCommand(
+                top_, c && c->kind == window::ControlKind::Button ? focused : DefaultCommand(top_));
+            after_();
+            return true;
+        }
+        if (key.key == Key::Escape) {
+            window::DeliverCommand(top_, window::IDCANCEL);
+            after_();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    window::Window& top_;
+    FormView* view_;
+    std::function<void()> after_;
+};
+
+class FormDialog : public QDialog {
+  public:
+    FormDialog(window::Dialog& dialog, double scale, QWidget* parent)
+        : QDialog(parent), dialog_(dialog) {
+        const window::Form& form = dialog.form();
+        setWindowTitle(QString::fromStdString(form.caption()));
+        if (!form.icon().empty()) setWindowIcon(IconFor(form.icon()));
+        view_ = new FormView(
+            dialog, dialog, [this] { AfterEvent(); }, this);
+        resize(static_cast<int>(form.width() * scale), static_cast<int>(form.height() * scale));
+        view_->setGeometry(rect());
+        qApp->installEventFilter(new KeyRouter(
+            dialog, view_, [this] { AfterEvent(); }, this));
+        if (form.centred()) {
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                move(screen->availableGeometry().center() - rect().center());
+        }
+    }
+
+    // Ends the Qt dialog once the window layer's dialog has ended.
+    void AfterEvent() {
+        if (dialog_.closed() && isVisible()) done(dialog_.closeCode());
+    }
+    FormView* view() const { return view_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QDialog::resizeEvent(event);
+        view_->setGeometry(rect());
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!dialog_.closed()) dialog_.OnClose();
+        if (dialog_.closed()) {
+            event->accept();
+            done(dialog_.closeCode());
+        } else {
+            event->ignore();
+        }
+    }
+    void reject() override {
+        if (!dialog_.closed()) window::DeliverCommand(dialog_, window::IDCANCEL);
+        AfterEvent();
+    }
+
+  private:
+    window::Dialog& dialog_;
+    FormView* view_;
+};
+
+}  // namespace
+
+QtSession::QtSession(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {}
+QtSession::~QtSession() = default;
+
+QtWindowSystem::QtWindowSystem() {
+    if (const char* s = std::getenv("VUX_UI_SCALE")) {
+        double value = std::atof(s);
+        if (value >= 0.5 && value <= 8) scale_ = value;
+    }
+}
+
+void QtWindowSystem::Fail(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
+}
+
+int QtWindowSystem::RunModal(window::Dialog& dialog) {
+    dialog.Reset();
+    if (failed()) return window::kRunAborted;
+    dialog.Create();
+    if (dialog.closed()) return dialog.closeCode();
+    FormDialog qdialog(dialog, scale_, QApplication::activeWindow());
+    QTimer stepper;
+    if (driver_) {
+        driver_->Opened(dialog);
+        stepper.setSingleShot(true);
+        stepper.setInterval(delayMs_);
+        QObject::connect(&stepper, &QTimer::timeout, &qdialog, [&] {
+            // One step; a nested run started by it has its own stepper.
+            auto outcome = driver_->Step(dialog);
+            if (outcome == window::ModalDriver::Outcome::Failed) {
+                Fail(driver_->failure());
+                dialog.Close(window::kRunAborted);
+            }
+            qdialog.AfterEvent();
+            if (failed() && !dialog.closed()) dialog.Close(window::kRunAborted);
+            qdialog.AfterEvent();
+            // With no steps left the dialog stays for the person watching.
+            if (outcome == window::ModalDriver::Outcome::Stepped && !dialog.closed())
+                stepper.start();
+        });
+        stepper.start();
+    }
+    qdialog.exec();
+    stepper.stop();
+    if (!dialog.closed()) dialog.Close(window::IDCANCEL);
+    if (driver_) driver_->Closed(dialog, dialog.closeCode());
+    return dialog.closeCode();
+}
+
+int QtWindowSystem::RunMain(window::FrameWindow& frame) {
+    frame.Reset();
+    frame.Create();
+    QMainWindow main;
+    main.setWindowTitle(QString::fromStdString(frame.form().caption()));
+    if (!frame.form().icon().empty()) main.setWindowIcon(IconFor(frame.form().icon()));
+    QEventLoop loop;
+    auto after = [&] {
+        if (frame.closed()) loop.exit(frame.closeCode());
+    };
+    auto* view = new FormView(frame, frame, after);
+    main.setCentralWidget(view);
+    for (const window::Menu& menu : frame.menu().menus()) {
+        QMenu* qmenu = main.menuBar()->addMenu(QString::fromStdString(menu.caption));
+        for (const window::MenuItem& item : menu.items) {
+            if (item.separator()) {
+                qmenu->addSeparator();
+                continue;
+            }
+            QAction* action = qmenu->addAction(QString::fromStdString(item.caption));
+            int id = item.id;
+            QObject::connect(action, &QAction::triggered, &main, [&frame, id, after] {
+                window::DeliverCommand(frame, id);
+                after();
+            });
+            // The frame may change enabled/checked states at any time.
+            QObject::connect(qmenu, &QMenu::aboutToShow, action, [&frame, action, id] {
+                if (const window::MenuItem* now = frame.menu().FindItem(id)) {
+                    action->setEnabled(now->enabled);
+                    action->setCheckable(now->checked);
+                    action->setChecked(now->checked);
+                }
+            });
+        }
+    }
+    main.resize(
+        static_cast<int>(frame.form().width() * scale_),
+        static_cast<int>(frame.form().height() * scale_ + main.menuBar()->sizeHint().height()));
+    main.show();
+    QTimer stepper;
+    if (driver_) {
+        driver_->Opened(frame);
+        stepper.setSingleShot(true);
+        stepper.setInterval(delayMs_);
+        QObject::connect(&stepper, &QTimer::timeout, &main, [&] {
+            auto outcome = driver_->Step(frame);
+            if (outcome == window::ModalDriver::Outcome::Failed) Fail(driver_->failure());
+            after();
+            if (outcome == window::ModalDriver::Outcome::Stepped && !frame.closed())
+                stepper.start();
+        });
+        stepper.start();
+    }
+    int code = frame.closed() ? frame.closeCode() : loop.exec();
+    stepper.stop();
+    if (driver_) driver_->Closed(frame, code);
+    return code;
+}
+
+bool QtWindowSystem::Run(const window::MessageBoxSpec& box) {
+    QMessageBox message(QApplication::activeWindow());
+    message.setWindowTitle(QString::fromStdString(box.caption));
+    message.setText(QString::fromStdString(box.text));
+    switch (box.icon) {
+        case window::Icon::Information:
+            message.setIcon(QMessageBox::Information);
+            break;
+        case window::Icon::Warning:
+            message.setIcon(QMessageBox::Warning);
+            break;
+        case window::Icon::Error:
+            message.setIcon(QMessageBox::Critical);
+            break;
+        case window::Icon::Question:
+            message.setIcon(QMessageBox::Question);
+            break;
+        case window::Icon::None:
+            break;
+    }
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    switch (box.buttons) {
+        case window::Buttons::Ok:
+            yes = message.addButton(QMessageBox::Ok);
+            break;
+        case window::Buttons::YesNo:
+            yes = message.addButton(QMessageBox::Yes);
+            no = message.addButton(QMessageBox::No);
+            break;
+        case window::Buttons::OkCancel:
+            yes = message.addButton(QMessageBox::Ok);
+            no = message.addButton(QMessageBox::Cancel);
+            break;
+    }
+    message.setDefaultButton(yes);
+    if (no) message.setEscapeButton(no);
+    if (box.topmost) message.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (driver_ && failed()) return false;
+    if (driver_) {
+        QTimer::singleShot(delayMs_, &message, [&] {
+            std::optional<bool> answer = driver_->Answer(box);
+            if (!answer) Fail(driver_->failure());
+            (answer.value_or(false) || !no ? yes : no)->click();
+        });
+    }
+    message.exec();
+    return message.clickedButton() == yes;
+}
+
+}  // namespace vux::ui
