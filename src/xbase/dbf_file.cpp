@@ -301,7 +301,7 @@ Status DbfFile::Pack() {
             ++kept;
         }
         // Kept records only move towards the start, behind what was read.
-        if (!out.empty() && outFirst != first) {
+        if (!out.empty() && (outFirst != first || out.size() != static_cast<size_t>(n) * rl)) {
             s = PWrite(out.data(), out.size(), RecordOffset(outFirst));
             if (!s.ok()) return s;
         }

@@ -94,7 +94,8 @@ class Table {
     // index order.
     Result<bool> Seek(std::string_view key);
     uint32_t RecNo() const;
-    bool Eof() const { return eof_; }
+    // Also true when another handle's Pack or Zap left this record behind the end.
+    bool Eof() const { return eof_ || !file_ || recno_ > RecordCount(); }
     bool Bof() const { return bof_; }
     // nullptr restores physical order. The cursor does not move.
     void SetOrder(std::unique_ptr<RecordOrder> order);
