@@ -1,0 +1,1 @@
+vux_fuzz_target(printer_definition printer_definition.cpp print)

@@ -1,0 +1,1 @@
+vux_fuzz_target(template_renderer template_renderer.cpp print)
