@@ -145,7 +145,11 @@ Status DbfFile::Load(bool writable) {
     }
 
     if (layout_.memoStyle != MemoStyle::None) {
-        auto memoPath = FindCompanion(path_, layout_.memoKind == MemoKind::Dbt ? ".dbt" : ".fpt");
+        // A database container (.DBC) keeps its memos in .DCT.
+        const char* ext = layout_.memoKind == MemoKind::Dbt                ? ".dbt"
+                          : NamesEqual(path_.extension().string(), ".dbc") ? ".dct"
+                                                                           : ".fpt";
+        auto memoPath = FindCompanion(path_, ext);
         if (!memoPath) {
             memoStatus_ = Status::NotFound(name_ + ": the memo file is missing");
         } else {
