@@ -44,6 +44,7 @@ class CdxTag {
     const std::string& keyExpression() const { return header_.keyExpression; }
     const std::string& forExpression() const { return header_.forExpression; }
     uint8_t options() const { return header_.options; }
+    uint32_t rootPage() const { return header_.root; }
     bool unique() const { return header_.unique(); }
     bool descending() const { return header_.descending; }
     bool nullable() const { return header_.nullable(); }
