@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "xbase/cdx_cursor.h"
@@ -224,6 +225,52 @@ TEST(CdxInterop, EveryFixtureTagMatchesItsTableAndThePerlReader) {
     std::cout << "checked " << tagsChecked << " tags against the Perl reader; " << leavesCompared
               << " root leaves re-encoded byte for byte\n";
     EXPECT_GT(leavesCompared, 10);
+}
+
+TEST(CdxInterop, ThePerlReaderWalksFilesWeWriteInOurOrder) {
+    if (!HavePerlReader()) GTEST_SKIP() << "index_dump (libdbd-xbase-perl) missing";
+    fs::path dir = fs::temp_directory_path() / ("vux_cdx_written_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path path = dir / "written.cdx";
+    std::vector<CdxTagDefinition> defs = {
+        {"NAME", "UPPER(NAZIV)", ".NOT.DELETED()", 12, IndexKeyType::Character},
+        {"PRICE", "CENA", "", 8, IndexKeyType::Numeric},
+    };
+    {
+        auto file = CdxFile::Create(path, defs);
+        ASSERT_TRUE(file.ok()) << file.status().ToString();
+        std::mt19937 rng(11);
+        std::vector<std::pair<std::string, std::string>> live;  // name key, price key per recno
+        live.push_back({});
+        for (uint32_t r = 1; r <= 3000; ++r) {
+            std::string name = EncodeCharacterKey("N" + std::to_string(rng() % 500) + " X", 12);
+            std::string price = EncodeNumericKey(static_cast<double>(rng() % 2000) / 8 - 60);
+            ASSERT_TRUE((*file)->tag(0)->Insert(name, r).ok());
+            ASSERT_TRUE((*file)->tag(1)->Insert(price, r).ok());
+            live.push_back({name, price});
+        }
+        for (uint32_t r = 1; r <= 3000; r += 1 + rng() % 4) {
+            ASSERT_TRUE((*file)->tag(0)->Remove(live[r].first, r).ok());
+            ASSERT_TRUE((*file)->tag(1)->Remove(live[r].second, r).ok());
+        }
+        ASSERT_TRUE((*file)->Close().ok());
+    }
+    auto file = CdxFile::Open(path, false);
+    ASSERT_TRUE(file.ok()) << file.status().ToString();
+    for (size_t i = 0; i < 2; ++i) {
+        CdxTag& tag = *(*file)->tag(i);
+        ASSERT_TRUE(tag.SetKeyType(defs[i].keyType).ok());
+        std::vector<uint32_t> ours;
+        CdxCursor c(tag);
+        ASSERT_TRUE(c.First().ok());
+        while (c.valid()) {
+            ours.push_back(c.recno());
+            ASSERT_TRUE(c.Next().ok());
+        }
+        ASSERT_GT(ours.size(), 1000u);
+        EXPECT_EQ(ours, PerlOrder(path, tag.name(), i == 1)) << tag.name();
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
