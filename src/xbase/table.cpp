@@ -225,6 +225,12 @@ bool Table::Go(uint32_t recno) {
     return Position(recno);
 }
 
+void Table::GoEof() {
+    if (!file_) return;
+    SetEof();
+    bof_ = false;
+}
+
 bool Table::Skip(int64_t n) {
     if (!file_) return false;
     lastError_ = Status::Ok();

@@ -89,6 +89,8 @@ class Table {
     bool Bottom();
     bool Skip(int64_t n = 1);
     bool Go(uint32_t recno);  // false (and no move) outside 1..RecordCount()
+    // Leaves the cursor after the last record, where fields read blank.
+    void GoEof();
     // Positions on the first key not below `key` in the current order (eof
     // when none); true when that key equals `key`. NotSupported without an
     // index order.

@@ -1,0 +1,128 @@
+#include "xbase/query.h"
+
+namespace vux::xbase {
+
+Result<std::unique_ptr<Query>> Query::Create(Relation& relation, std::string_view filter) {
+    std::unique_ptr<Query> q(new Query(relation));
+    if (filter.find_first_not_of(' ') != std::string_view::npos) {
+        auto compiled = Expression::Compile(filter, relation.context());
+        if (!compiled.ok())
+            return Status::InvalidArgument(relation.main().path().string() + ": filter \"" +
+                                           std::string(filter) +
+                                           "\": " + compiled.status().message());
+        if (!compiled->IsLogical())
+            return Status::InvalidArgument(relation.main().path().string() + ": filter \"" +
+                                           std::string(filter) + "\" is not a condition");
+        q->filter_ = std::move(*compiled);
+    }
+    return q;
+}
+
+bool Query::Fail(const Status& s) {
+    lastError_ = s;
+    return false;
+}
+
+Result<bool> Query::Passes() {
+    Status s = relation_.Sync();
+    if (!s.ok()) return s;
+    if (!filter_) return true;
+    return filter_->Test(relation_.context());
+}
+
+bool Query::SettleForward() {
+    Table& main = relation_.main();
+    while (!main.Eof()) {
+        auto passes = Passes();
+        if (!passes.ok()) return Fail(passes.status());
+        if (*passes) return true;
+        main.Skip(1);
+        if (!main.lastError().ok()) return Fail(main.lastError());
+    }
+    (void)relation_.Sync();  // linked fields read blank at eof
+    return false;
+}
+
+bool Query::Top() {
+    lastError_ = Status::Ok();
+    bof_ = false;
+    Table& main = relation_.main();
+    if (!main.Top()) {
+        bof_ = true;
+        (void)relation_.Sync();
+        return main.lastError().ok() ? false : Fail(main.lastError());
+    }
+    bool found = SettleForward();
+    if (!found && lastError_.ok()) bof_ = true;  // nothing passes: both ends at once
+    return found;
+}
+
+bool Query::Bottom() {
+    lastError_ = Status::Ok();
+    Table& main = relation_.main();
+    main.GoEof();
+    bof_ = false;
+    return StepBack();
+}
+
+// One match back from the current position; stays put (Bof) when there is none.
+bool Query::StepBack() {
+    Table& main = relation_.main();
+    const bool fromEof = main.Eof();
+    const uint32_t start = fromEof ? 0 : main.RecNo();
+    while (main.Skip(-1)) {
+        auto passes = Passes();
+        if (!passes.ok()) return Fail(passes.status());
+        if (*passes) {
+            bof_ = false;
+            return true;
+        }
+    }
+    if (!main.lastError().ok()) return Fail(main.lastError());
+    bof_ = true;
+    if (fromEof) {
+        main.GoEof();
+    } else {
+        main.Go(start);
+    }
+    (void)relation_.Sync();
+    return false;
+}
+
+bool Query::Skip(int64_t n) {
+    lastError_ = Status::Ok();
+    Table& main = relation_.main();
+    if (n >= 0) {
+        for (int64_t i = 0; i < n; ++i) {
+            if (main.Eof()) return false;
+            main.Skip(1);
+            if (!main.lastError().ok()) return Fail(main.lastError());
+            if (!SettleForward()) return false;
+        }
+        bof_ = false;
+        return !main.Eof();
+    }
+    for (int64_t i = 0; i < -n; ++i)
+        if (!StepBack()) return false;
+    return true;
+}
+
+Result<uint32_t> Query::Count() {
+    Table& main = relation_.main();
+    const bool wasEof = main.Eof();
+    const uint32_t at = main.RecNo();
+    const bool wasBof = bof_;
+    uint32_t count = 0;
+    for (bool on = Top(); on; on = Skip(1)) ++count;
+    Status failure = lastError_;
+    if (wasEof)
+        main.GoEof();
+    else
+        main.Go(at);
+    (void)relation_.Sync();
+    bof_ = wasBof;
+    if (!failure.ok()) return failure;
+    return count;
+}
+
+}  // namespace vux::xbase

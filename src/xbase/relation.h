@@ -1,0 +1,45 @@
+// A main table and one linked table: for each main record the link
+// expression is evaluated on it and its value sought in the linked table's
+// current order (an index tag); when no key equals it the linked table
+// stands after its last record, so its fields read blank.
+// Expressions over the relation name linked fields `alias->field`.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/status.h"
+#include "xbase/expression.h"
+#include "xbase/table.h"
+#include "xbase/table_context.h"
+
+namespace vux::xbase {
+
+class Relation {
+  public:
+    // Without a linked table the relation is the main table alone. The
+    // tables must outlive the relation; it never closes them.
+    static Result<std::unique_ptr<Relation>> Create(Table& main, Table* linked = nullptr,
+                                                    std::string_view linkExpression = {});
+
+    Table& main() { return main_; }
+    Table* linked() { return linked_; }
+    // Binds and evaluates expressions over both tables.
+    TableContext& context() { return context_; }
+
+    // Positions the linked table for the main table's current record (off a
+    // main record: the linked table goes to eof too). An error when the
+    // linked table has no order to seek in, or the seek fails.
+    Status Sync();
+
+  private:
+    Relation(Table& main, Table* linked);
+
+    Table& main_;
+    Table* linked_;
+    TableContext context_;
+    std::optional<Expression> link_;
+    Value linkValue_;
+};
+
+}  // namespace vux::xbase
