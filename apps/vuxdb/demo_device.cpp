@@ -1,0 +1,96 @@
+#include "demo_device.h"
+
+#include "platform/codepage.h"
+#include "platform/device_root.h"
+#include "platform/files.h"
+#include "store/catalogue.h"
+#include "store/data_table.h"
+#include "store/paths.h"
+
+namespace vux::vuxdb {
+namespace fs = std::filesystem;
+namespace {
+
+char FieldType(const store::TableLayout& layout, const std::string& field) {
+    for (const store::FieldLayout& f : layout.fields) {
+        if (f.name == field) return f.type;
+    }
+    return 0;
+}
+
+Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std::ostream& log) {
+    const store::TableLayout* layout = store::FindLayout(name);
+    if (!layout) return Status::InvalidArgument("no layout for table " + name);
+    const std::string path = store::TablePath(name);
+    // Rows first, index after: one bulk build instead of one update per field.
+    if (Status s = store::DataTable::Create(path, *layout); !s.ok()) return s;
+    auto opened = store::DataTable::Open(path);
+    if (!opened.ok()) return opened.status();
+    store::DataTable& table = opened.value();
+    const CodePage& cp = CurrentCodePage();
+    for (const DemoRow& row : rows) {
+        if (Status s = table.AppendBlank(); !s.ok()) return s;
+        for (const auto& [field, value] : row) {
+            const char type = FieldType(*layout, field);
+            if (type == 0) return Status::InvalidArgument(name + " has no field " + field);
+            Status s = type == 'N' ? table.SetNumber(field, std::stod(value))
+                                   : table.SetText(field, cp.FromUtf8(value));
+            if (!s.ok()) return s;
+        }
+    }
+    if (Status s = table.Close(); !s.ok()) return s;
+    Status indexed = store::DataTable::RebuildIndex(path, *layout);
+    if (indexed.code() == Status::Code::NotSupported) {
+        log << name << ": no index (" << indexed.message() << ")\n";
+        return Status::Ok();
+    }
+    return indexed;
+}
+
+Status CopyFolder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) return Status::IoError("cannot copy " + from.string() + ": " + ec.message());
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status MakeDemoDevice(const fs::path& root, const DemoSizes& sizes, const fs::path& resources,
+                      std::ostream& log) {
+    const DeviceRoot previous = CurrentDeviceRoot();
+    SetCurrentDeviceRoot(DeviceRoot(root));
+    struct Restore {
+        DeviceRoot root;
+        ~Restore() { SetCurrentDeviceRoot(root); }
+    } restore{previous};
+
+    // The folder spelled as on the device; later paths find it in any case.
+    if (Status s = files::CreateFolder(root / "My Documents" / "vux"); !s.ok()) return s;
+    auto data = store::HostPath(store::kDataFolder);
+    if (!data.ok()) return data.status();
+    for (const char* folder : {store::kDataFolder, store::kTransferFolder}) {
+        if (Status s = files::CreateFolder(store::HostPath(folder).value()); !s.ok()) return s;
+    }
+    const fs::path settings = store::HostPath("\\My documents\\vux.ini").value();
+    if (Status s = files::WriteAll(settings, CurrentCodePage().FromUtf8(DemoSettingsFile()));
+        !s.ok()) {
+        return s;
+    }
+    log << settings.string() << "\n";
+
+    const DemoTables tables = MakeDemoTables(sizes);
+    for (const auto& [name, rows] : tables) {
+        if (Status s = WriteTable(name, rows, log); !s.ok()) {
+            return Status::IoError("table " + name + ": " + s.ToString());
+        }
+        log << name << ": " << rows.size() << " records\n";
+    }
+    if (!resources.empty() && files::IsFolder(resources)) {
+        if (Status s = CopyFolder(resources, data.value()); !s.ok()) return s;
+        log << "printer definitions and templates from " << resources.string() << "\n";
+    }
+    return Status::Ok();
+}
+
+}  // namespace vux::vuxdb
