@@ -425,8 +425,8 @@ class CallNode : public Node {
                     return state.Fail(std::string(sig_.name) + "() width must be 1 to 255");
                 }
                 int decimals = argc > 2 ? static_cast<int>(ClampToInteger(a[2].number, 0, 18)) : 0;
-                buffer_ = FormatNumber(a[0].number, static_cast<int>(width), decimals,
-                                       sig_.fn == Fn::Strzero);
+                FormatNumber(a[0].number, static_cast<int>(width), decimals, sig_.fn == Fn::Strzero,
+                             buffer_);
                 return SetText(state, out);
             }
             case Fn::Substr: {

@@ -16,21 +16,14 @@ double RoundScaled(double scaled) {
     return std::round(scaled);
 }
 
-// Fixed notation with `decimals` places, "-0" shown as "0".
-std::string Fixed(double value, int decimals) {
-    if (value == 0) value = 0;  // drops the sign of -0
-    char buffer[400];
-    auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error != std::errc()) return std::string();
-    return std::string(buffer, end);
-}
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 }  // namespace
 
 double RoundHalfAway(double value, int decimals) {
     if (!std::isfinite(value)) return value;
     decimals = std::clamp(decimals, -18, 18);
-    double power = std::pow(10.0, std::abs(decimals));
+    double power = kPowersOfTen[std::abs(decimals)];
     if (decimals >= 0) {
         double scaled = value * power;
         if (!std::isfinite(scaled) || std::fabs(scaled) >= 1e17) return value;  // no fraction left
@@ -39,23 +32,31 @@ double RoundHalfAway(double value, int decimals) {
     return RoundScaled(value / power) * power;
 }
 
-std::string FormatNumber(double value, int width, int decimals, bool zeros) {
-    if (width < 1) return std::string();
+void FormatNumber(double value, int width, int decimals, bool zeros, std::string& out) {
+    out.clear();
+    if (width < 1) return;
     decimals = std::clamp(decimals, 0, 18);
     if (std::isfinite(value)) {
+        char text[400];
         for (int places = decimals; places >= 0; --places) {
-            std::string text = Fixed(RoundHalfAway(value, places), places);
-            if (text.empty() || text.size() > static_cast<size_t>(width)) continue;
-            size_t pad = width - text.size();
-            if (!zeros) return std::string(pad, ' ') + text;
+            double rounded = RoundHalfAway(value, places);
+            if (rounded == 0) rounded = 0;  // no "-0"
+            auto [end, error] =
+                std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, places);
+            size_t length = static_cast<size_t>(end - text);
+            if (error != std::errc() || length > static_cast<size_t>(width)) continue;
+            size_t pad = width - length;
             bool negative = text[0] == '-';
-            std::string out = negative ? "-" : "";
-            out.append(pad, '0');
-            out.append(text, negative ? 1 : 0, std::string::npos);
-            return out;
+            if (!zeros) {
+                out.append(pad, ' ').append(text, length);
+            } else {
+                if (negative) out.push_back('-');
+                out.append(pad, '0').append(text + (negative ? 1 : 0), length - (negative ? 1 : 0));
+            }
+            return;
         }
     }
-    return std::string(width, '*');
+    out.assign(width, '*');
 }
 
 double ParseLeadingNumber(std::string_view text) {

@@ -15,8 +15,9 @@ double RoundHalfAway(double value, int decimals);
 // STR(value, width, decimals): right-aligned in exactly `width` bytes. When it
 // does not fit, decimals are dropped first; when the integer part does not
 // fit either (or the value is not finite), the result is `width` asterisks.
-// With `zeros` the padding is zeros after the sign (STRZERO).
-std::string FormatNumber(double value, int width, int decimals, bool zeros = false);
+// With `zeros` the padding is zeros after the sign (STRZERO). Writes into
+// `out`, reusing its buffer.
+void FormatNumber(double value, int width, int decimals, bool zeros, std::string& out);
 
 // VAL(text): leading blanks, an optional sign, digits and one decimal point;
 // reading stops at the first other byte; 0 when there is no number.
