@@ -80,9 +80,13 @@ Result<std::vector<Token>> Tokenize(std::string_view text) {
         }
         if (IsDigit(c) || (c == '.' && pos + 1 < text.size() && IsDigit(text[pos + 1]))) {
             while (pos < text.size() && IsDigit(text[pos])) ++pos;
-            if (pos + 1 < text.size() && text[pos] == '.' && IsDigit(text[pos + 1])) {
-                ++pos;
-                while (pos < text.size() && IsDigit(text[pos])) ++pos;
+            if (pos < text.size() && text[pos] == '.') {
+                // "5." is a number too, unless the dot starts .AND., .OR. ...
+                char after = pos + 1 < text.size() ? text[pos + 1] : '\0';
+                if (!std::isalpha(static_cast<unsigned char>(after)) && after != '.') {
+                    ++pos;
+                    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+                }
             }
             Token t;
             t.kind = TokenKind::Number;

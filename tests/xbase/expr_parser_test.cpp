@@ -35,6 +35,8 @@ TEST(ExprOperatorsTest, PrecedenceAndAssociativity) {
         {"--2", Value::Numeric(2)},
         {"+2", Value::Numeric(2)},
         {"1.5+.25", Value::Numeric(1.75)},
+        {"2.*3.", Value::Numeric(6)},
+        {"1=1.AND.2=2.", Value::Logical(true)},
         {"7/2", Value::Numeric(3.5)},
         {"1+2=3", Value::Logical(true)},
         {"2*3>5 .AND. 1<2", Value::Logical(true)},
