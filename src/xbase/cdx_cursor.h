@@ -39,6 +39,8 @@ class CdxCursor {
     bool eof() const { return state_ == State::AfterEnd; }
     bool bof() const { return state_ == State::BeforeStart; }
     std::string_view key() const { return key_; }
+    // False when the tag changed since the cursor last moved.
+    bool fresh() const { return version_ == tag_.version(); }
     uint32_t recno() const { return recno_; }
 
   private:

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "xbase/dbf_paths.h"
+#include "xbase/index_table.h"
 
 namespace vux::xbase {
 namespace fs = std::filesystem;
@@ -66,6 +67,10 @@ Result<std::unique_ptr<Table>> Table::Open(const fs::path& path, OpenOptions opt
     auto file = DbfFile::Open(*found, !options.readOnly);
     if (!file.ok()) return file.status();
     std::unique_ptr<Table> table(new Table(std::move(*file), *found));
+    // The production index comes with the table (index_table.h); a damaged
+    // one is attached and reports itself, the table stays readable.
+    auto index = AttachProductionIndex(*table);
+    if (!index.ok()) return index.status();
     table->Top();
     return table;
 }

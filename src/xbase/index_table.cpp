@@ -1,0 +1,470 @@
+#include "xbase/index_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+
+#include "xbase/cdx_cursor.h"
+#include "xbase/index_dbc.h"
+#include "xbase/index_order.h"
+
+namespace vux::xbase {
+
+namespace {
+
+constexpr uint32_t kReadChunk = 2048;     // records read at once when building keys
+constexpr uint8_t kTableHasIndex = 0x01;  // DBF header flag byte 28
+
+// One index per table file in this process, shared by its handles.
+std::unordered_map<const DbfFile*, std::shared_ptr<TableIndex>>& Registry() {
+    static std::unordered_map<const DbfFile*, std::shared_ptr<TableIndex>> registry;
+    return registry;
+}
+
+std::shared_ptr<TableIndex> SharedIndex(Table& table) {
+    if (!table.IsOpen()) return nullptr;
+    auto it = Registry().find(&table.file());
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+Status WithWhere(const std::string& where, const Status& s) {
+    if (s.ok()) return s;
+    switch (s.code()) {
+        case Status::Code::Corruption:
+            return Status::Corruption(where + ": " + s.message());
+        case Status::Code::NotSupported:
+            return Status::NotSupported(where + ": " + s.message());
+        case Status::Code::IoError:
+            return Status::IoError(where + ": " + s.message());
+        case Status::Code::NotFound:
+            return Status::NotFound(where + ": " + s.message());
+        default:
+            return Status::InvalidArgument(where + ": " + s.message());
+    }
+}
+
+// Marks the DBF as having a production index (FoxPro opens it only then).
+Status SetIndexFlag(const std::filesystem::path& tableFile) {
+    std::fstream f(tableFile, std::ios::in | std::ios::out | std::ios::binary);
+    if (!f) return Status::IoError(tableFile.string() + ": cannot mark the table as indexed");
+    f.seekg(28);
+    char flags = 0;
+    f.read(&flags, 1);
+    flags = static_cast<char>(flags | kTableHasIndex);
+    f.seekp(28);
+    f.write(&flags, 1);
+    f.flush();
+    if (!f) return Status::IoError(tableFile.string() + ": cannot mark the table as indexed");
+    return Status::Ok();
+}
+
+}  // namespace
+
+TableIndex::TableIndex(DbfFile& file, std::filesystem::path tableFile, std::string alias)
+    : file_(file), tableFile_(std::move(tableFile)), alias_(std::move(alias)) {
+    auto names = LongFieldNames(tableFile_);
+    if (names.ok()) longNames_ = *names;
+    binder_ = std::make_unique<RecordFieldBinder>(file_.layout(), alias_, longNames_);
+}
+
+TableIndex::~TableIndex() {
+    if (cdx_) (void)cdx_->Close();
+}
+
+TableIndex::Tag* TableIndex::FindTag(std::string_view name) {
+    if (!cdx_) return nullptr;
+    CdxTag* t = cdx_->FindTag(name);
+    for (auto& tag : tags_)
+        if (tag.cdx == t && t) return &tag;
+    return nullptr;
+}
+
+Status TableIndex::OpenFile(const std::filesystem::path& indexPath) {
+    indexPath_ = indexPath;
+    ++generation_;
+    tags_.clear();
+    cdx_.reset();
+    auto cdx = CdxFile::Open(indexPath, file_.writable());
+    if (!cdx.ok()) {
+        damage_ = cdx.status();
+        return damage_;
+    }
+    cdx_ = std::move(*cdx);
+    damage_ = Status::Ok();
+    BindTags();
+    return damage_;
+}
+
+void TableIndex::BindTags() {
+    tags_.clear();
+    for (size_t i = 0; i < cdx_->tagCount(); ++i) {
+        Tag t;
+        t.cdx = cdx_->tag(i);
+        auto keys =
+            IndexKeyBuilder::Make(file_.layout(), *binder_, t.cdx->keyExpression(),
+                                  t.cdx->forExpression(), t.cdx->keyLength(), t.cdx->nullable());
+        if (keys.ok()) {
+            Status s = t.cdx->SetKeyType(keys->keyType());
+            if (!s.ok() && damage_.ok()) damage_ = s;
+            t.keys = std::move(*keys);
+        } else {
+            t.unusable = Status::NotSupported(
+                t.cdx->Where() + " cannot be kept current: " + keys.status().message());
+        }
+        tags_.push_back(std::move(t));
+    }
+}
+
+Status TableIndex::Writable() const {
+    if (!damage_.ok()) {
+        return Status::Corruption(damage_.message() + " (reindex the table to repair its index)");
+    }
+    for (const auto& t : tags_)
+        if (!t.keys) return t.unusable;
+    return Status::Ok();
+}
+
+Status TableIndex::BeforeRecordChange(const RecordChange& change) {
+    Status s = Writable();
+    if (!s.ok()) return s;
+    before_.assign(tags_.size() * 2, std::nullopt);
+    for (size_t i = 0; i < tags_.size(); ++i) {
+        std::string key;
+        bool included = false;
+        if (!change.IsAppend()) {
+            s = tags_[i].keys->Build(change.before, change.recno, &key, &included);
+            if (!s.ok()) return WithWhere(tags_[i].cdx->Where(), s);
+            if (included) before_[2 * i] = key;
+        }
+        // The new keys are computed here too, so that nothing can fail once
+        // the record is written.
+        s = tags_[i].keys->Build(change.after, change.recno, &key, &included);
+        if (!s.ok()) return WithWhere(tags_[i].cdx->Where(), s);
+        if (included) before_[2 * i + 1] = key;
+    }
+    return Status::Ok();
+}
+
+Status TableIndex::AfterRecordChange(const RecordChange& change) {
+    if (before_.size() != tags_.size() * 2)
+        return Status::Corruption(indexPath_.string() + ": index change out of step");
+    for (size_t i = 0; i < tags_.size(); ++i) {
+        const auto& was = before_[2 * i];
+        const auto& now = before_[2 * i + 1];
+        if (was == now) continue;
+        CdxTag& tag = *tags_[i].cdx;
+        if (was) {
+            Status s = tag.Remove(*was, change.recno);
+            // An entry already missing (an index another tool let go stale)
+            // is no reason to stop.
+            if (!s.ok() && !s.IsNotFound()) return s;
+        }
+        if (now) {
+            Status s = tag.Insert(*now, change.recno);
+            if (!s.ok()) return s;
+        }
+    }
+    before_.clear();
+    return Status::Ok();
+}
+
+Status TableIndex::BuildAll(CdxFile& cdx, std::vector<std::optional<IndexKeyBuilder>>& builders) {
+    std::vector<CdxKeyBatch> batches;
+    for (size_t i = 0; i < cdx.tagCount(); ++i) {
+        batches.emplace_back(cdx.tag(i)->keyLength());
+        batches.back().keys.reserve(size_t(file_.recordCount()) * cdx.tag(i)->keyLength());
+        batches.back().recnos.reserve(file_.recordCount());
+    }
+    const uint32_t rl = file_.layout().recordLength;
+    std::vector<char> chunk(size_t(kReadChunk) * rl);
+    std::string key;
+    for (uint32_t first = 1; first <= file_.recordCount(); first += kReadChunk) {
+        uint32_t n = std::min(kReadChunk, file_.recordCount() - first + 1);
+        Status s = file_.ReadRecords(first, n, chunk.data());
+        if (!s.ok()) return s;
+        for (uint32_t k = 0; k < n; ++k) {
+            std::string_view record(chunk.data() + size_t(k) * rl, rl);
+            for (size_t i = 0; i < batches.size(); ++i) {
+                bool included = false;
+                s = builders[i]->Build(record, first + k, &key, &included);
+                if (!s.ok()) return WithWhere(cdx.tag(i)->Where(), s);
+                if (included) batches[i].Add(key, first + k);
+            }
+        }
+    }
+    for (size_t i = 0; i < batches.size(); ++i) {
+        Status s = cdx.tag(i)->BulkLoad(std::move(batches[i]));
+        if (!s.ok()) return s;
+    }
+    return Status::Ok();
+}
+
+Status TableIndex::RebuildFile(const std::vector<CdxTagDefinition>& defs) {
+    if (!file_.writable())
+        return Status::NotSupported(tableFile_.string() + ": table is open read-only");
+    std::vector<std::optional<IndexKeyBuilder>> builders;
+    std::vector<CdxTagDefinition> typed = defs;
+    for (auto& d : typed) {
+        auto keys = IndexKeyBuilder::Make(file_.layout(), *binder_, d.keyExpression,
+                                          d.forExpression, d.keyLength, d.nullable);
+        if (!keys.ok()) {
+            return Status::NotSupported(indexPath_.string() + ": tag " + d.name +
+                                        " cannot be rebuilt: " + keys.status().message());
+        }
+        d.keyType = keys->keyType();
+        builders.push_back(std::move(*keys));
+    }
+    // Built beside the old file and then put in its place, so a failure
+    // leaves the old one as it was.
+    std::filesystem::path fresh = indexPath_;
+    fresh += ".new";
+    {
+        auto cdx = CdxFile::Create(fresh, typed);
+        if (!cdx.ok()) return cdx.status();
+        Status s = BuildAll(**cdx, builders);
+        if (s.ok()) s = (*cdx)->Close();
+        if (!s.ok()) {
+            std::error_code ec;
+            std::filesystem::remove(fresh, ec);
+            return s;
+        }
+    }
+    tags_.clear();
+    cdx_.reset();
+    std::error_code ec;
+    std::filesystem::rename(fresh, indexPath_, ec);
+    if (ec) return Status::IoError(indexPath_.string() + ": " + ec.message());
+    return OpenFile(indexPath_);
+}
+
+Status TableIndex::Reindex() {
+    if (!cdx_) {
+        return Status::Corruption(damage_.message() +
+                                  " (the tag definitions cannot be read; make the index anew)");
+    }
+    return RebuildFile(cdx_->Definitions());
+}
+
+Status TableIndex::Check() {
+    if (!damage_.ok()) return damage_;
+    for (auto& t : tags_) {
+        if (!t.keys) return t.unusable;
+        std::vector<std::pair<std::string, uint32_t>> fresh;
+        const uint32_t rl = file_.layout().recordLength;
+        std::string record(rl, '\0');
+        std::string key;
+        for (uint32_t r = 1; r <= file_.recordCount(); ++r) {
+            Status s = file_.ReadRecords(r, 1, record.data());
+            if (!s.ok()) return s;
+            bool included = false;
+            s = t.keys->Build(record, r, &key, &included);
+            if (!s.ok()) return WithWhere(t.cdx->Where(), s);
+            if (included) fresh.emplace_back(key, r);
+        }
+        std::sort(fresh.begin(), fresh.end());
+        if (t.cdx->unique()) {
+            auto last = std::unique(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) {
+                return a.first == b.first;
+            });
+            fresh.erase(last, fresh.end());
+        }
+        if (t.cdx->descending()) std::reverse(fresh.begin(), fresh.end());
+        CdxCursor c(*t.cdx);
+        Status s = c.First();
+        size_t i = 0;
+        for (; s.ok() && c.valid(); s = c.Next(), ++i) {
+            if (i >= fresh.size()) {
+                return Status::Corruption(t.cdx->Where() + ": holds record " +
+                                          std::to_string(c.recno()) +
+                                          " that does not belong in it");
+            }
+            if (c.recno() != fresh[i].second || c.key() != fresh[i].first) {
+                return Status::Corruption(t.cdx->Where() + ": entry " + std::to_string(i + 1) +
+                                          " is record " + std::to_string(c.recno()) +
+                                          ", expected record " + std::to_string(fresh[i].second));
+            }
+        }
+        if (!s.ok()) return s;
+        if (i != fresh.size()) {
+            return Status::Corruption(t.cdx->Where() + ": lacks record " +
+                                      std::to_string(fresh[i].second));
+        }
+        auto verified = t.cdx->Verify();
+        if (!verified.ok()) return verified.status();
+    }
+    return Status::Ok();
+}
+
+Status TableIndex::Flush() {
+    return cdx_ ? cdx_->Flush() : Status::Ok();
+}
+
+Status TableIndex::AfterPack() {
+    // Record numbers moved: every tag is built again.
+    if (!cdx_) return Writable();
+    std::vector<std::optional<IndexKeyBuilder>> builders;
+    for (auto& t : tags_) {
+        if (!t.keys) return t.unusable;
+        builders.push_back(t.keys);
+    }
+    return BuildAll(*cdx_, builders);
+}
+
+Status TableIndex::AfterZap() {
+    if (!cdx_) return Writable();
+    for (auto& t : tags_) {
+        Status s = t.cdx->BulkLoad(CdxKeyBatch(t.cdx->keyLength()));
+        if (!s.ok()) return s;
+    }
+    return Status::Ok();
+}
+
+void TableIndex::OnClose() {
+    // The last handle is going: store the index and leave the registry (this
+    // object goes with it once the call returns).
+    if (cdx_) (void)cdx_->Close();
+    auto it = Registry().find(&file_);
+    if (it != Registry().end()) {
+        std::shared_ptr<TableIndex> self = std::move(it->second);
+        Registry().erase(it);
+        // `self` may be the last owner; nothing of this object is used after.
+        self.reset();
+    }
+}
+
+Result<TableIndex*> AttachProductionIndex(Table& table) {
+    if (auto existing = SharedIndex(table)) return existing.get();
+    auto path = table.CompanionPath(".cdx");
+    if (!path) return static_cast<TableIndex*>(nullptr);
+    std::shared_ptr<TableIndex> index(new TableIndex(table.file(), table.path(), table.alias()));
+    (void)index->OpenFile(*path);  // damage is kept in the index, the table stays readable
+    table.AddObserver(index.get());
+    Registry()[&table.file()] = index;
+    return index.get();
+}
+
+TableIndex* IndexOf(Table& table) {
+    return SharedIndex(table).get();
+}
+
+Status SelectTag(Table& table, std::string_view name) {
+    if (name.empty()) {
+        table.SetOrder(nullptr);
+        return Status::Ok();
+    }
+    auto index = SharedIndex(table);
+    if (!index) return Status::NotFound(table.path().string() + ": the table has no index");
+    if (!index->damage().ok()) return index->damage();
+    TableIndex::Tag* tag = index->FindTag(name);
+    if (!tag) return Status::NotFound(index->path().string() + ": no tag " + std::string(name));
+    table.SetOrder(std::make_unique<TagOrder>(index, table.file(), tag->cdx->name()));
+    return Status::Ok();
+}
+
+std::string SelectedTag(Table& table) {
+    if (!table.IsOpen()) return "";
+    auto* order = dynamic_cast<TagOrder*>(&table.order());
+    return order ? order->tagName() : "";
+}
+
+namespace {
+
+Result<SeekResult> SeekIn(Table& table, std::string_view value, bool whole) {
+    if (!table.IsOpen())
+        return Status::InvalidArgument(table.path().string() + ": table is closed");
+    auto* order = dynamic_cast<TagOrder*>(&table.order());
+    std::unique_ptr<RecordOrder> keep;
+    if (!order) {
+        // No tag selected: the first tag serves the seek, the order stays.
+        auto index = SharedIndex(table);
+        if (!index)
+            return Status::NotSupported(table.path().string() +
+                                        ": the table has no index to seek in");
+        if (!index->damage().ok()) return index->damage();
+        if (index->tagCount() == 0)
+            return Status::NotSupported(index->path().string() + ": no tags");
+        table.SetOrder(std::make_unique<TagOrder>(index, table.file(), index->tag(0).cdx->name()));
+        order = static_cast<TagOrder*>(&table.order());
+    }
+    SeekResult out;
+    std::string sought(value);
+    if (whole) {
+        // A blank-padded whole key can only begin a key equal to it.
+        auto index = SharedIndex(table);
+        TableIndex::Tag* tag = index ? index->FindTag(order->tagName()) : nullptr;
+        if (tag && tag->keys && tag->keys->keyType() == IndexKeyType::Character) {
+            sought.resize(tag->cdx->keyLength() - (tag->cdx->nullable() ? 1 : 0), ' ');
+        }
+    }
+    auto found = table.Seek(sought);
+    if (!found.ok()) return found.status();
+    out.found = *found;
+    out.recno = table.Eof() ? kNoRecord : table.RecNo();
+    return out;
+}
+
+}  // namespace
+
+Result<SeekResult> SeekValue(Table& table, std::string_view value) {
+    bool hadTag = !SelectedTag(table).empty();
+    auto r = SeekIn(table, value, false);
+    if (!hadTag && table.IsOpen()) table.SetOrder(nullptr);
+    return r;
+}
+
+Result<SeekResult> SeekWhole(Table& table, std::string_view value) {
+    bool hadTag = !SelectedTag(table).empty();
+    auto r = SeekIn(table, value, true);
+    if (!hadTag && table.IsOpen()) table.SetOrder(nullptr);
+    return r;
+}
+
+Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs) {
+    if (!table.IsOpen())
+        return Status::InvalidArgument(table.path().string() + ": table is closed");
+    auto index = SharedIndex(table);
+    if (!index) {
+        index.reset(new TableIndex(table.file(), table.path(), table.alias()));
+        std::filesystem::path path = table.path();
+        std::string ext = path.extension().string();
+        bool upper = !ext.empty() && std::isupper(static_cast<unsigned char>(ext.back()));
+        path.replace_extension(upper ? ".CDX" : ".cdx");
+        index->indexPath_ = path;
+        index->damage_ = Status::Ok();
+        table.AddObserver(index.get());
+        Registry()[&table.file()] = index;
+    }
+    std::vector<CdxTagDefinition> defs;
+    for (const auto& spec : specs) {
+        auto shape = ShapeOfKey(table.layout(), *index->binder_, spec.keyExpression);
+        if (!shape.ok())
+            return WithWhere(index->indexPath_.string() + ": tag " + spec.name, shape.status());
+        CdxTagDefinition d;
+        d.name = spec.name;
+        d.keyExpression = spec.keyExpression;
+        d.forExpression = spec.forExpression;
+        d.keyLength = shape->length;
+        d.keyType = shape->type;
+        d.unique = spec.unique;
+        d.descending = spec.descending;
+        defs.push_back(d);
+    }
+    Status s = index->RebuildFile(defs);
+    if (!s.ok()) return s;
+    return SetIndexFlag(table.path());
+}
+
+Status ReindexTable(Table& table) {
+    auto index = SharedIndex(table);
+    if (!index) return Status::NotFound(table.path().string() + ": the table has no index");
+    return index->Reindex();
+}
+
+Status CheckTable(Table& table) {
+    auto index = SharedIndex(table);
+    if (!index) return Status::Ok();
+    return index->Check();
+}
+
+}  // namespace vux::xbase

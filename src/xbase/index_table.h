@@ -1,0 +1,126 @@
+// The production index of a table: the CDX file of the same name (or the one
+// the table header's flag announces), opened with the table, shared by every
+// handle of the table file, and kept current with every append, change,
+// delete, recall, pack and zap. A handle walks a tag's order after
+// SelectTag(); seeks use the selected tag, or the first tag without one.
+//
+// A damaged index never stops reading the table: the table opens, the index
+// reports its damage (damage()), tag orders and writes refuse with that
+// message, and ReindexTable() rebuilds the file from the tag definitions it
+// holds.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/status.h"
+#include "xbase/cdx_file.h"
+#include "xbase/index_record.h"
+#include "xbase/record_order.h"
+#include "xbase/table.h"
+#include "xbase/table_observer.h"
+
+namespace vux::xbase {
+
+// A tag to make: name (at most 10 characters), key and FOR expressions.
+struct IndexTagSpec {
+    std::string name;
+    std::string keyExpression;
+    std::string forExpression;
+    bool unique = false;
+    bool descending = false;
+};
+
+class TableIndex : public TableObserver {
+  public:
+    struct Tag {
+        CdxTag* cdx = nullptr;
+        std::optional<IndexKeyBuilder> keys;
+        Status unusable;  // why keys cannot be computed (unknown field names...)
+    };
+
+    ~TableIndex() override;
+    const std::filesystem::path& path() const { return indexPath_; }
+    const Status& damage() const { return damage_; }
+    size_t tagCount() const { return tags_.size(); }
+    Tag& tag(size_t i) { return tags_[i]; }
+    // By stored name (10 characters at most), ASCII case ignored.
+    Tag* FindTag(std::string_view name);
+    // Changes from this point on (a new file after a rebuild); orders holding
+    // an older generation find their tag again by name.
+    uint64_t generation() const { return generation_; }
+
+    // Rebuilds every tag from the table's records into a fresh file.
+    Status Reindex();
+    // Each tag against keys computed afresh; the first difference as
+    // Corruption naming file and tag.
+    Status Check();
+    Status Flush();
+
+    Status BeforeRecordChange(const RecordChange& change) override;
+    Status AfterRecordChange(const RecordChange& change) override;
+    Status AfterPack() override;
+    Status AfterZap() override;
+    void OnClose() override;
+
+  private:
+    friend Result<TableIndex*> AttachProductionIndex(Table& table);
+    friend Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs);
+    TableIndex(DbfFile& file, std::filesystem::path tableFile, std::string alias);
+
+    Status OpenFile(const std::filesystem::path& indexPath);
+    void BindTags();
+    Status Writable() const;
+    // Builds the keys of every tag from the table's records, into `cdx`.
+    Status BuildAll(CdxFile& cdx, std::vector<std::optional<IndexKeyBuilder>>& builders);
+    Status RebuildFile(const std::vector<CdxTagDefinition>& defs);
+
+    DbfFile& file_;
+    std::filesystem::path tableFile_;
+    std::filesystem::path indexPath_;
+    std::string alias_;
+    std::vector<std::string> longNames_;
+    std::unique_ptr<RecordFieldBinder> binder_;
+    std::unique_ptr<CdxFile> cdx_;
+    std::vector<Tag> tags_;
+    Status damage_;
+    uint64_t generation_ = 0;
+    // Keys of the record about to change, per tag (nullopt: not in the tag).
+    std::vector<std::optional<std::string>> before_;
+};
+
+// Opens the production index of the table's file unless it is open already;
+// nullptr when the table has none. Fails only when a file cannot be read at
+// all; a damaged index is attached and reports its damage.
+Result<TableIndex*> AttachProductionIndex(Table& table);
+// The attached index, or nullptr.
+TableIndex* IndexOf(Table& table);
+
+// Tag order for this handle ("" restores record order). NotFound for an
+// unknown tag; the index's damage when it has any. The cursor stays on its record.
+Status SelectTag(Table& table, std::string_view name);
+// The selected tag's name, or "" in record order.
+std::string SelectedTag(Table& table);
+
+// Positions on the first key not below `value` in the selected tag (or the
+// first tag): found when that key begins with `value`; eof when there is
+// none. Values of numeric and date tags are given as text ("12.5",
+// "YYYYMMDD").
+Result<SeekResult> SeekValue(Table& table, std::string_view value);
+// As SeekValue, but found only when the whole key equals `value` (blank
+// padded): for looking up a known code, never matching a longer one.
+Result<SeekResult> SeekWhole(Table& table, std::string_view value);
+
+// Makes a new production index with `specs` (replacing any), builds it from
+// the records and marks the table as having one.
+Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs);
+// Rebuilds the production index from its own tag definitions.
+Status ReindexTable(Table& table);
+// Compares every tag with keys computed from the records.
+Status CheckTable(Table& table);
+
+}  // namespace vux::xbase
