@@ -23,7 +23,7 @@ struct Field {
 };
 
 class FuzzRecord : public FieldBinder, public RecordContext {
-public:
+  public:
     FuzzRecord()
         : fields_{
               {"", "NAZIV", 'C', 12, Value::Character("Kruh \xE8rni   ")},
@@ -36,8 +36,7 @@ public:
               {"artikli", "ZALOGA", 'N', 10, Value::Numeric(-3)},
           } {}
 
-    std::optional<FieldBinding> Bind(std::string_view alias,
-                                     std::string_view name) const override {
+    std::optional<FieldBinding> Bind(std::string_view alias, std::string_view name) const override {
         for (uint32_t i = 0; i < kCount; ++i) {
             if (Same(alias, fields_[i].alias) && Same(name, fields_[i].name)) {
                 return FieldBinding{0, i, fields_[i].type, fields_[i].width, 0};
@@ -49,7 +48,7 @@ public:
     bool Deleted() const override { return false; }
     uint32_t RecNo() const override { return 7; }
 
-private:
+  private:
     static bool Same(std::string_view a, std::string_view b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i) {
