@@ -23,7 +23,7 @@ Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std
     if (!layout) return Status::InvalidArgument("no layout for table " + name);
     const std::string path = store::TablePath(name);
     // Rows first, index after: one bulk build instead of one update per field.
-    if (Status s = store::DataTable::Create(path, *layout); !s.ok()) return s;
+    if (Status s = store::DataTable::Create(path, *layout, false); !s.ok()) return s;
     auto opened = store::DataTable::Open(path);
     if (!opened.ok()) return opened.status();
     store::DataTable& table = opened.value();

@@ -1,0 +1,84 @@
+// The schema file (docs/vuxdb.md): one field per line "NAME TYPE [WIDTH [DEC]]",
+// one tag per line "TAG NAME EXPR [FOR EXPR]"; '#' starts a comment.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "common.h"
+#include "xbase/index_table.h"
+
+namespace vuxdb {
+
+using namespace vux::xbase;
+
+namespace {
+
+std::string Trim(std::string s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    size_t e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+int RunCreate(const Options& o) {
+    std::ifstream in(o.args[1]);
+    if (!in) return Fail(vux::Status::NotFound("no schema file " + o.args[1]));
+    Schema schema;
+    std::vector<IndexTagSpec> tags;
+    std::string raw;
+    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+        std::string line = Trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        auto bad = [&](const std::string& why) {
+            return Fail(vux::Status::InvalidArgument(o.args[1] + " line " + std::to_string(lineNo) +
+                                                     ": " + why));
+        };
+        if (Upper(first) == "TAG") {
+            IndexTagSpec tag;
+            words >> tag.name;
+            std::string rest;
+            std::getline(words, rest);
+            rest = Trim(rest);
+            size_t f = Upper(rest).find(" FOR ");
+            tag.keyExpression = Trim(rest.substr(0, f));
+            if (f != std::string::npos) tag.forExpression = Trim(rest.substr(f + 5));
+            if (tag.name.empty() || tag.keyExpression.empty())
+                return bad("TAG NAME EXPR [FOR EXPR]");
+            tags.push_back(tag);
+            continue;
+        }
+        FieldSpec field;
+        std::string type;
+        field.name = first;
+        words >> type;
+        if (type.size() != 1 ||
+            !IsKnownFieldType(std::toupper(static_cast<unsigned char>(type[0])))) {
+            return bad("unknown field type '" + type + "'");
+        }
+        field.type = static_cast<FieldType>(std::toupper(static_cast<unsigned char>(type[0])));
+        words >> field.width >> field.decimals;
+        schema.push_back(field);
+    }
+    if (schema.empty()) return Fail(vux::Status::InvalidArgument(o.args[1] + ": no fields"));
+    auto t = Table::Create(o.args[0], schema);
+    if (!t.ok()) return Fail(t.status());
+    if (!tags.empty()) {
+        vux::Status s = CreateIndex(**t, tags);
+        if (!s.ok()) return Fail(s);
+    }
+    vux::Status s = (*t)->Close();
+    if (!s.ok()) return Fail(s);
+    std::cout << "created " << schema.size() << " fields, " << tags.size() << " tags\n";
+    return kOk;
+}
+
+}  // namespace vuxdb

@@ -1,0 +1,24 @@
+#include "commands.h"
+
+namespace vuxdb {
+
+// One line per command; a new command adds its line and its cmd_*.cpp.
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"info", "TABLE", "header, fields and index tags with their expressions", 1, RunInfo},
+        {"dump", "TABLE [--tag T] [--filter EXPR] [--csv] [--limit N]",
+         "records (number first) in table or tag order", 1, RunDump},
+        {"seek", "TABLE TAG VALUE", "the first record whose key begins with VALUE", 3, RunSeek},
+        {"check", "TABLE", "compare every tag with keys computed from the records", 1, RunCheck},
+        {"reindex", "TABLE", "rebuild the index from its tag definitions", 1, RunReindex},
+        {"create", "TABLE SCHEMA", "make a table and its index from a schema file (docs/vuxdb.md)",
+         2, RunCreate},
+        {"import-csv", "TABLE FILE", "append the rows of a CSV file (first row: field names)", 2,
+         RunImportCsv},
+        {"export-csv", "TABLE FILE", "write the live records as CSV with a header row", 2,
+         RunExportCsv},
+    };
+    return commands;
+}
+
+}  // namespace vuxdb

@@ -1,0 +1,40 @@
+// The vuxdb command table: each command lives in its own cmd_*.cpp and is
+// listed once in commands.cpp. Exit codes: 0 ok, 1 usage, 2 data error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vuxdb {
+
+constexpr int kOk = 0;
+constexpr int kUsage = 1;
+constexpr int kDataError = 2;
+
+struct Options {
+    std::vector<std::string> args;  // positional arguments after the command
+    std::string tag, filter, codepage = "CP1250";
+    bool csv = false;
+    long limit = -1;
+};
+
+struct Command {
+    const char* name;
+    const char* usage;  // arguments, shown by --help
+    const char* summary;
+    size_t positional;  // arguments required
+    int (*run)(const Options& options);
+};
+
+const std::vector<Command>& Commands();
+
+int RunInfo(const Options& o);
+int RunDump(const Options& o);
+int RunSeek(const Options& o);
+int RunCheck(const Options& o);
+int RunReindex(const Options& o);
+int RunCreate(const Options& o);
+int RunImportCsv(const Options& o);
+int RunExportCsv(const Options& o);
+
+}  // namespace vuxdb

@@ -1,0 +1,26 @@
+// Helpers shared by the vuxdb commands: opening tables with a clear error,
+// text conversion, CSV.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "platform/codepage.h"
+#include "xbase/table.h"
+
+namespace vuxdb {
+
+// Prints the error to stderr and gives nullptr when the table cannot be opened.
+std::unique_ptr<vux::xbase::Table> OpenTable(const std::string& path, bool readOnly);
+int Fail(const vux::Status& s);  // prints to stderr, returns kDataError
+
+// A field's value as text (UTF-8), trailing blanks removed.
+std::string FieldText(vux::xbase::Table& t, int field, const vux::CodePage& cp);
+
+std::string CsvQuote(const std::string& s);
+// Splits one CSV record; quoted fields may hold commas, quotes ("") and line ends.
+bool ReadCsvRecord(std::istream& in, std::vector<std::string>* fields);
+
+}  // namespace vuxdb
