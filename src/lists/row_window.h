@@ -1,0 +1,53 @@
+// The rows an attached grid keeps in memory: the texts of consecutive data
+// rows, one list per column, and where the next block goes when the view
+// shows rows outside it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace vux::lists {
+
+// The data rows first..last-1 that the window is to hold after a cache hint
+// whose first visible grid row is `rmin`, and whether the move goes forward.
+struct WindowPlacement {
+    int64_t first = 0;
+    int64_t last = 0;
+    bool forward = true;
+};
+
+// Moving up, the first visible row lands three quarters of the way down the
+// window; moving down, a quarter of the way down; a forward window never
+// reaches past the last row (`count` rows in all). Divisions drop the fraction.
+WindowPlacement PlaceWindow(int64_t first, int64_t rmin, int64_t size, int64_t count);
+
+class RowWindow {
+  public:
+    void Clear(int columns);
+    int columns() const { return static_cast<int>(lists_.size()); }
+
+    // The rows held: start .. start+count-1 (a block read can stop early at
+    // an end of the table, so this may be less than the window).
+    int64_t start() const { return start_; }
+    int64_t end() const { return start_ + static_cast<int64_t>(count()); }
+    size_t count() const { return held_; }
+
+    // Empty outside the held rows or columns.
+    const std::string& Text(int64_t row, int column) const;
+
+    // Drops every held row outside [from, to); with none left the window is
+    // empty and starts at `emptyStart`.
+    void Keep(int64_t from, int64_t to, int64_t emptyStart);
+    // `texts` has one entry per column.
+    void Append(std::vector<std::string> texts);
+    void Prepend(std::vector<std::string> texts);
+
+  private:
+    std::vector<std::deque<std::string>> lists_;
+    int64_t start_ = 0;
+    size_t held_ = 0;  // also counted when the grid has no columns
+};
+
+}  // namespace vux::lists
