@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdlib>
 
@@ -252,7 +253,14 @@ int QtWindowSystem::RunMain(window::FrameWindow& frame) {
     main.resize(
         static_cast<int>(frame.form().width() * scale_),
         static_cast<int>(frame.form().height() * scale_ + main.menuBar()->sizeHint().height()));
-    main.show();
+    // A start-up that already ended (a cancelled login) shows no main window.
+    if (!frame.closed()) main.show();
+    main_ = &main;
+    for (const auto& [fd, onReadable] : watches_) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &main);
+        QObject::connect(notifier, &QSocketNotifier::activated, &main,
+                         [onReadable = onReadable] { onReadable(); });
+    }
     QTimer stepper;
     if (driver_) {
         driver_->Opened(frame);
@@ -269,8 +277,22 @@ int QtWindowSystem::RunMain(window::FrameWindow& frame) {
     }
     int code = frame.closed() ? frame.closeCode() : loop.exec();
     stepper.stop();
+    main_ = nullptr;
+    watches_.clear();
     if (driver_) driver_->Closed(frame, code);
     return code;
+}
+
+void QtWindowSystem::WatchDescriptor(int fd, std::function<void()> onReadable) {
+    watches_.emplace_back(fd, std::move(onReadable));
+}
+
+void QtWindowSystem::RaiseMain() {
+    if (!main_) return;
+    main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+    main_->show();
+    main_->raise();
+    main_->activateWindow();
 }
 
 bool QtWindowSystem::Run(const window::MessageBoxSpec& box) {

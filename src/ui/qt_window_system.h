@@ -5,13 +5,17 @@
 // message box is answered by the driver after the same delay.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "window/driver.h"
 #include "window/window_system.h"
 
 class QApplication;
+class QWidget;
 
 namespace vux::ui {
 
@@ -37,6 +41,8 @@ class QtWindowSystem : public window::WindowSystem, private window::Messages {
     int RunModal(window::Dialog& dialog) override;
     int RunMain(window::FrameWindow& frame) override;
     window::Messages& messages() override { return *this; }
+    void WatchDescriptor(int fd, std::function<void()> onReadable) override;
+    void RaiseMain() override;
 
     double scale() const { return scale_; }
     bool failed() const { return !failure_.empty(); }
@@ -47,6 +53,8 @@ class QtWindowSystem : public window::WindowSystem, private window::Messages {
     void Fail(const std::string& why);
 
     window::ModalDriver* driver_ = nullptr;
+    std::vector<std::pair<int, std::function<void()>>> watches_;
+    QWidget* main_ = nullptr;  // the main window while RunMain runs
     int delayMs_ = 300;
     double scale_ = 2;
     std::string failure_;

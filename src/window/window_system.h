@@ -3,6 +3,8 @@
 // and the Qt backend in ui/.
 #pragma once
 
+#include <functional>
+
 #include "window/messages.h"
 #include "window/window.h"
 
@@ -17,6 +19,15 @@ class WindowSystem {
     // Creates the frame and runs it until it exits; returns the exit code.
     virtual int RunMain(FrameWindow& frame) = 0;
     virtual Messages& messages() = 0;
+    // Calls `onReadable` on the program's thread whenever `fd` has data
+    // while the next main window runs (a second start asking for the
+    // window); the watch ends with that run. A backend without an event
+    // loop ignores it.
+    virtual void WatchDescriptor(int fd, std::function<void()> onReadable) {
+        (void)fd, (void)onReadable;
+    }
+    // Brings the running main window to the front.
+    virtual void RaiseMain() {}
 };
 
 // The window system in force. Until one is installed: a headless system

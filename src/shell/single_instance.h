@@ -1,0 +1,49 @@
+// One running program per device root. The first program takes a lock file
+// and listens on a UNIX socket beside it (both in the user's runtime folder,
+// named after the root); a second one finds the lock taken, asks the first
+// through the socket to come to the front, and ends.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vux::shell {
+
+class SingleInstance {
+  public:
+    enum class Outcome {
+        First,        // this program runs; others will find it
+        OtherRunning  // another program has the root; it has been asked to come forward
+    };
+
+    // `runtimeFolder` empty: $XDG_RUNTIME_DIR, else the temporary folder.
+    explicit SingleInstance(const std::filesystem::path& root,
+                            std::filesystem::path runtimeFolder = {});
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Never fails the start: when no lock can be made at all the program
+    // runs as the first.
+    Outcome Claim();
+
+    // The listening socket while this program is the first, else -1; it
+    // becomes readable when a later start asks for the window.
+    int requestFd() const { return listenFd_; }
+    // Accepts every waiting request; the number of them.
+    int TakeRequests();
+
+    const std::filesystem::path& lockPath() const { return lockPath_; }
+    const std::filesystem::path& socketPath() const { return socketPath_; }
+
+  private:
+    void Listen();
+    bool AskRunningToRaise() const;
+
+    std::filesystem::path lockPath_;
+    std::filesystem::path socketPath_;
+    int lockFd_ = -1;
+    int listenFd_ = -1;
+};
+
+}  // namespace vux::shell

@@ -1,0 +1,269 @@
+#include "shell/vux_view.h"
+
+#include <cstdio>
+
+#include "platform/codepage.h"
+#include "shell/about_dlg.h"
+#include "shell/data_folders.h"
+#include "shell/dialog_openers.h"
+#include "shell/help_dlg.h"
+#include "shell/login_dlg.h"
+#include "shell/settings.h"
+#include "shell/shell_texts.h"
+#include "store/data_table.h"
+#include "store/doc_types.h"
+#include "store/documents.h"
+#include "store/paths.h"
+#include "store/tables.h"
+#include "store/transfer_lock.h"
+#include "window/messages.h"
+
+namespace vux::shell {
+namespace {
+
+window::Messages& Messages() {
+    return window::CurrentMessages();
+}
+
+std::string WithKind(const char* text, const std::string& kind) {
+    std::string out = text;
+    if (size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, kind);
+    return out;
+}
+
+bool IsSalesKind(const std::string& menu) {
+    return menu == "IZD" || menu == "PRN";
+}
+
+}  // namespace
+
+CVuxView::CVuxView(const CVuxDoc& doc, window::Form& form) : doc_(doc), form_(form) {
+    Draw();
+}
+
+CVuxView* CVuxView::Current() {
+    return window::Registry::Find<CVuxView>();
+}
+
+// The title from (50, 20); the six lines of our company from 120 + 2 lines
+// down at left 40, then the first two customer lines.
+void CVuxView::Draw() {
+    const int t = kLineHeight;
+    form_.AddLabel(IDC_TITLE, doc_.title(), {50, 20, form_.width() - 50, t});
+    int id = IDC_FIRST_LINE;
+    for (int n = 0; n < 6; ++n)
+        form_.AddLabel(id++, doc_.ourCompany()[n], {40, 120 + (n + 2) * t, form_.width() - 40, t});
+    for (int n = 0; n < 2; ++n)
+        form_.AddLabel(id++, doc_.custCompany()[n], {40, 120 + (n + 8) * t, form_.width() - 40, t});
+}
+
+std::optional<int> CVuxView::OnInitialUpdate() {
+    BuildButtons();
+    if (CurrentSettings().loginRequired) {
+        CLoginDlg login;
+        if (login.DoModal() != window::IDOK) return kExitLoginCancelled;
+    }
+    if (!CheckDataFolders()) return kExitNoDataFolder;
+    return std::nullopt;
+}
+
+void CVuxView::BuildButtons() {
+    const int h = CurrentSettings().ButtonHeightOrDefault();
+    // Windows rectangles: right and bottom are outside the button.
+    form_.AddButton(ID_ZALOGA, "Zaloga", {10, 50, 110, h});
+    form_.AddButton(ID_PRENOS, "Prenos", {121, 50, 110, h});
+
+    auto splosni = store::OpenTableChecked(store::TablePath("splosni"), false);
+    if (!splosni) {
+        Messages().Show(texts::kCannotOpenSplosni);
+        return;
+    }
+    const CodePage& cp = CurrentCodePage();
+    for (bool on = splosni->First(); on; on = splosni->Next()) {
+        std::string kratica = cp.ToUtf8(store::TrimRight(splosni->Text("KRATICA")));
+        std::string menu = cp.ToUtf8(store::TrimRight(splosni->Text("MENU")));
+        if (!(menu == "IZD" || menu == "PRE" || menu == "PRN") || kratica.empty()) continue;
+        // The screen has room for ten; further types wait for a smaller splosni.
+        if (static_cast<int>(typeButtons_.size()) == kMaxTypeButtons) break;
+        const int k = static_cast<int>(typeButtons_.size());
+        const int r = k / 2 + 1;
+        TypeButton button{ID_FIRST_TYPE_BUTTON + k, menu + " " + kratica, kratica, menu};
+        form_.AddButton(button.id, button.caption,
+                        {k % 2 == 0 ? 10 : 121, 50 + r * (h + 1), 110, h});
+        typeButtons_.push_back(std::move(button));
+    }
+    splosni->Close();
+}
+
+bool CVuxView::OnCommand(int id) {
+    if (id >= 3000 && id <= ID_LAST_VIEW_COMMAND) {
+        selectedKratica_.clear();
+        if (id == ID_ZALOGA) {
+            OpenOrNotice(ProgramDialogs().stockReview);
+            return true;
+        }
+        if (id == ID_PRENOS) {
+            OpenOrNotice(ProgramDialogs().transfer);
+            return true;
+        }
+        for (const TypeButton& button : typeButtons_) {
+            if (button.id == id) {
+                TypeButtonCommand(button);
+                return true;
+            }
+        }
+        return false;
+    }
+    const DialogOpeners& open = ProgramDialogs();
+    switch (id) {
+        case ID_VNOS_DOKUMENTA:
+            NewDocument();
+            return true;
+        case ID_POPRAVEK_DOKUMENTA:
+            EditOpenDocument();
+            return true;
+        case ID_PRENOS_DOKUMENTA:
+        case ID_PRENESI_PODATKE:
+            OpenOrNotice(open.transfer);
+            return true;
+        case ID_PREGLED_DOKUMENTOV:
+            OpenOrNotice(open.documentReview);
+            return true;
+        case ID_PREGLED_ZALOG:
+            OpenOrNotice(open.stockReview);
+            return true;
+        case ID_IZBIRA_KUPCEV:
+            OpenOrNotice(open.customerSelection
+                             ? std::function<void()>([&] { open.customerSelection("", ""); })
+                             : nullptr);
+            return true;
+        case ID_IZPIS_PO_ARTIKLIH:
+            OpenOrNotice(open.reportByArticles);
+            return true;
+        case ID_IZPIS_PO_DOKUMENTIH:
+            OpenOrNotice(open.reportByDocuments);
+            return true;
+        case ID_IZPIS_ZALOGE:
+            OpenOrNotice(open.stockReport);
+            return true;
+        case ID_IZPIS_BLAGAJNE:
+            OpenOrNotice(open.cashRegister);
+            return true;
+        case ID_NASTAVITVE_TISKALNIKA:
+            OpenOrNotice(open.printerSettings);
+            return true;
+        case ID_BRISI_VNOSE:
+            DeleteAllDocuments();
+            return true;
+        case ID_BRISI_TRENUTNI:
+            CancelCurrentDocument();
+            return true;
+        case ID_BRISI_KLJUCAVNICO:
+            RemoveTransferLock();
+            return true;
+        case ID_HELP_INDEX:
+            ShowHelp();
+            return true;
+        case ID_APP_ABOUT: {
+            CAboutDlg about;
+            about.DoModal();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void CVuxView::TypeButtonCommand(const TypeButton& button) {
+    selectedKratica_ = button.kratica;
+    selectedMenu_ = button.menu;
+    startedFromButton_ = true;
+    if (IsSalesKind(button.menu)) {
+        EditOpenDocument();
+    } else {
+        ReceivingPath();
+    }
+    startedFromButton_ = false;
+}
+
+void CVuxView::ReceivingPath() {
+    std::string kratica, menu;
+    const DialogOpeners& open = ProgramDialogs();
+    if (store::GetOpenDocument(kratica, menu)) {
+        OpenOrNotice(open.customerSelection ? std::function<void()>([&] {
+            open.customerSelection("PRE", selectedKratica_);
+        })
+                                            : nullptr);
+    } else if (menu == "PRE") {
+        OpenOrNotice(open.receiving
+                         ? std::function<void()>([&] { open.receiving(selectedKratica_); })
+                         : nullptr);
+    } else if (menu.empty()) {
+        Messages().Show(texts::kProbablyUnknownDocument);
+    } else {
+        Messages().Show(WithKind(texts::kOtherDocumentOpen, menu));
+    }
+}
+
+void CVuxView::NewDocument() {
+    std::string kratica, menu;
+    const DialogOpeners& open = ProgramDialogs();
+    if (store::GetOpenDocument(kratica, menu)) {
+        OpenOrNotice(open.customerSelection ? std::function<void()>([&] {
+            open.customerSelection(selectedMenu_, selectedKratica_);
+        })
+                                            : nullptr);
+    } else if (IsSalesKind(menu)) {
+        if (Messages().AskYesNo(texts::kFinishFirst)) OpenOrNotice(open.salesDocument);
+    } else {
+        ReceivingPath();
+    }
+}
+
+void CVuxView::EditOpenDocument() {
+    std::string kratica, menu;
+    if (store::GetOpenDocument(kratica, menu)) {
+        if (Messages().AskYesNo(texts::kNoDocumentOpenNew)) NewDocument();
+        return;
+    }
+    if (menu == "PRE" || (menu == "PRN" && selectedMenu_ != "PRN")) {
+        if (startedFromButton_) {
+            Messages().Show(WithKind(texts::kDocumentOpen, menu));
+        } else {
+            ReceivingPath();
+        }
+    } else if (menu == "IZD" || menu == "PRN") {
+        OpenOrNotice(ProgramDialogs().salesDocument);
+    } else {
+        Messages().Show(texts::kUnknownDocument);
+    }
+}
+
+void CVuxView::DeleteAllDocuments() {
+    if (!Messages().AskYesNo(texts::kDeleteAllFirst)) return;
+    if (!Messages().AskYesNo(texts::kDeleteAllSecond)) return;
+    for (const char* table : {"glavedok", "vsebdok", "glavearh", "vseb_arh"})
+        store::EmptyTable(store::TablePath(table));
+}
+
+// The lines of an open sales document took their stock when entered, so
+// cancelling gives it back with the sign of the document's own type; a
+// receipt, or a document whose type is unknown, has moved no stock that we
+// could know of.
+void CVuxView::CancelCurrentDocument() {
+    if (!Messages().AskYesNo(texts::kCancelCurrent)) return;
+    std::string kratica, menu;
+    bool none = store::GetOpenDocument(kratica, menu);
+    if (!none && IsSalesKind(menu) && store::LoadDocumentType(kratica)) {
+        store::CancelOpenDocument();
+    } else {
+        store::CancelOpenReceiving();
+    }
+}
+
+void CVuxView::RemoveTransferLock() {
+    Messages().Show(texts::kLockExplained);
+    if (Messages().AskYesNo(texts::kRemoveLock)) store::ReleaseTransferLock();
+}
+
+}  // namespace vux::shell
