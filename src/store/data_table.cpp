@@ -1,6 +1,7 @@
 #include "store/data_table.h"
 
 #include "store/paths.h"
+#include "xbase/index_table.h"
 #include "xbase/table.h"
 
 namespace vux::store {
@@ -20,6 +21,12 @@ struct DataTable::Impl {
 };
 
 namespace {
+
+std::vector<xbase::IndexTagSpec> TagsOf(const TableLayout& layout) {
+    std::vector<xbase::IndexTagSpec> specs;
+    for (const TagLayout& t : layout.tags) specs.push_back({t.name, t.expression, t.filter});
+    return specs;
+}
 
 xbase::Schema SchemaOf(const TableLayout& layout) {
     xbase::Schema schema;
@@ -55,23 +62,31 @@ Result<DataTable> DataTable::Open(const std::string& devicePath) {
     if (!path.ok()) return path.status();
     auto table = xbase::Table::Open(path.value());
     if (!table.ok()) return table.status();
+    // Without a readable index the table still serves: seeks scan instead.
+    (void)xbase::AttachProductionIndex(*table.value());
     auto impl = std::make_unique<Impl>();
     impl->table = std::move(table.value());
     return DataTable(std::move(impl));
 }
 
-Status DataTable::Create(const std::string& devicePath, const TableLayout& layout) {
+Status DataTable::Create(const std::string& devicePath, const TableLayout& layout, bool withIndex) {
     auto path = HostPath(devicePath);
     if (!path.ok()) return path.status();
     auto table = xbase::Table::Create(path.value(), SchemaOf(layout));
     if (!table.ok()) return table.status();
+    if (withIndex) {
+        if (Status s = xbase::CreateIndex(*table.value(), TagsOf(layout)); !s.ok()) return s;
+    }
     return table.value()->Close();
 }
 
 Status DataTable::RebuildIndex(const std::string& devicePath, const TableLayout& layout) {
-    (void)devicePath;
-    (void)layout;
-    return Status::NotSupported("index tags are not available yet");
+    auto path = HostPath(devicePath);
+    if (!path.ok()) return path.status();
+    auto table = xbase::Table::Open(path.value());
+    if (!table.ok()) return table.status();
+    if (Status s = xbase::CreateIndex(*table.value(), TagsOf(layout)); !s.ok()) return s;
+    return table.value()->Close();
 }
 
 Status DataTable::Close() {
@@ -82,8 +97,7 @@ Status DataTable::Close() {
 }
 
 bool DataTable::SelectTag(std::string_view tag) {
-    (void)tag;
-    return false;
+    return xbase::SelectTag(*impl_->table, tag).ok();
 }
 
 bool DataTable::First() {
@@ -102,8 +116,17 @@ bool DataTable::OnRecord() const {
 
 bool DataTable::SeekExact(std::string_view tag, std::string_view field, std::string_view value) {
     const std::string wanted = TrimRight(value);
-    // Without the tag: the first live record in record order.
-    (void)tag;
+    if (SelectTag(tag)) {
+        auto hit = xbase::SeekWhole(*impl_->table, value);
+        if (hit.ok()) {
+            // The tag keeps live records only; the field check guards the
+            // whole-value rule whatever the key expression.
+            impl_->onRecord = hit->found && !impl_->table->Eof();
+            return impl_->onRecord && TrimRight(impl_->table->Str(field)) == wanted;
+        }
+    }
+    // Without a usable tag: the first live record in record order.
+    xbase::SelectTag(*impl_->table, "");
     for (bool on = First(); on; on = Next()) {
         if (TrimRight(impl_->table->Str(field)) == wanted) return true;
     }

@@ -20,9 +20,12 @@ class DataTable {
   public:
     // `devicePath` names the table without extension ("\My documents\vux\zaloga").
     static Result<DataTable> Open(const std::string& devicePath);
-    // Makes an empty table with the fields and tags of `layout`, replacing
-    // any table of that name.
-    static Status Create(const std::string& devicePath, const TableLayout& layout);
+    // Makes an empty table with the fields of `layout` and, with
+    // `withIndex`, its production index with the layout's tags; replaces any
+    // table of that name. Bulk fills make the index afterwards
+    // (RebuildIndex), which is faster than keeping it current row by row.
+    static Status Create(const std::string& devicePath, const TableLayout& layout,
+                         bool withIndex = true);
     // Rebuilds the production index of a table from the catalogue's tags
     // (for an index that is missing or failed its checks).
     static Status RebuildIndex(const std::string& devicePath, const TableLayout& layout);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "store/catalogue.h"
+#include "store/data_table.h"
+#include "store/paths.h"
 #include "store/store_settings.h"
 #include "support/test_device.h"
 
@@ -55,6 +58,26 @@ TEST_F(Stock, WithoutTheTable) {
     EXPECT_TRUE(device.Texts().empty());
     EXPECT_FALSE(AdjustStock("123", 1));
     EXPECT_EQ(device.Texts(), std::vector<std::string>{"Ne morem odpreti tabele"});
+}
+
+}  // namespace
+}  // namespace vux::store
+
+namespace vux::store {
+namespace {
+
+TEST(StockIndex, LostIndexIsRebuiltFromTheCatalogue) {
+    vux::testing::TestDevice device;
+    device.MakeTable("zaloga", {{{"ARTIKEL", "123"}, {"ZALOGA", "10"}}});
+    const auto cdx = device.DataFolder() / "zaloga.cdx";
+    ASSERT_TRUE(std::filesystem::remove(cdx));
+    EXPECT_TRUE(AdjustStock("123", -1));  // found by a scan
+    ASSERT_TRUE(DataTable::RebuildIndex(TablePath("zaloga"), *FindLayout("zaloga")).ok());
+    EXPECT_TRUE(std::filesystem::exists(cdx));
+    EXPECT_TRUE(AdjustStock("123", -2));
+    EXPECT_FALSE(AdjustStock("12", -2));
+    EXPECT_EQ(device.Rows("zaloga"), std::vector<std::string>{"123|7.000|"});
+    EXPECT_TRUE(device.Texts().empty());
 }
 
 }  // namespace
