@@ -17,6 +17,8 @@ const std::vector<Command>& Commands() {
          RunImportCsv},
         {"export-csv", "TABLE FILE", "write the live records as CSV with a header row", 2,
          RunExportCsv},
+        {"demo", "DIR [--articles N] [--customers N] [--promotions N]",
+         "make a demo device (settings, every table with its index, printer files)", 1, nullptr},
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "demo_command.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         Usage(std::cerr);
         return vuxdb::kUsage;
     }
+    // demo has options of its own.
+    if (name == "demo") return vux::vuxdb::RunDemoCommand({argv + 2, argv + argc}, std::cout, std::cerr);
     vuxdb::Options o;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
