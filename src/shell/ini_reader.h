@@ -1,4 +1,4 @@
-// Reading one key from the settings file.
+// Reading one key from the settings file (docs/formats/settings.md).
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-// The transfer lock file "\My documents\vux\vux.rdy": it holds "LOCK" while
+// The transfer lock file "\My documents\vux\vux.rdy" (docs/formats/settings.md): "LOCK" while
 // a document is in work and tells the host not to take the data then. The
 // program never reads it.
 #pragma once
