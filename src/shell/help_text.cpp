@@ -149,13 +149,7 @@ std::vector<std::string> HtmlToLines(const std::string& html, size_t width) {
         paragraphs.back() += c;
     }
     std::vector<std::string> lines;
-    for (const std::string& p : paragraphs) {
-        size_t before = lines.size();
-        Wrap(p, width, lines);
-        // Consecutive empty paragraphs collapse into one blank line.
-        if (lines.size() == before && !lines.empty() && !lines.back().empty()) lines.emplace_back();
-    }
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (const std::string& p : paragraphs) Wrap(p, width, lines);
     return lines;
 }
 
