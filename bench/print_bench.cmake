@@ -1,0 +1,1 @@
+vux_bench(print_bench print_bench.cpp print)
