@@ -25,6 +25,25 @@ std::optional<DataTable> OpenSplosni(const char* failure) {
     return splosni;
 }
 
+// Headers and lines keep only the first five characters of a type's KRATICA,
+// so an open document names a longer type by its cut form. A type is found by
+// its whole code first; a five-character code that has no row of its own
+// also finds the type whose code, cut to five, equals it (still a whole-value
+// comparison of the cut form, never a match by beginning alone).
+constexpr size_t kStoredKraticaWidth = 5;
+
+bool FindDocumentType(DataTable& splosni, const std::string& kratica) {
+    if (splosni.SeekExact("KRAT_TAG", "KRATICA", kratica)) return true;
+    const std::string wanted = TrimRight(kratica);
+    if (wanted.size() != kStoredKraticaWidth) return false;
+    for (bool on = splosni.First(); on; on = splosni.Next()) {
+        if (TrimRight(splosni.Text("KRATICA").substr(0, kStoredKraticaWidth)) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 DocumentType& CurrentDocType() {
@@ -54,7 +73,7 @@ std::string PadLeftZeros(const std::string& text, int width) {
 
 bool LoadDocumentType(const std::string& kratica) {
     auto splosni = OpenSplosni(texts::kCannotOpenTable);
-    if (!splosni || !splosni->SeekExact("KRAT_TAG", "KRATICA", Bytes(kratica))) return false;
+    if (!splosni || !FindDocumentType(*splosni, Bytes(kratica))) return false;
     DocumentType& type = CurrentDocType();
     const std::string sign = splosni->Text("V_ZALOGO");
     if (sign == "+") type.stockSign = 1;
@@ -72,7 +91,7 @@ bool LoadDocumentType(const std::string& kratica) {
 
 std::string MenuForKratica(const std::string& kratica) {
     auto splosni = OpenSplosni(texts::kCannotOpenSplosni);
-    if (!splosni || !splosni->SeekExact("KRAT_TAG", "KRATICA", Bytes(kratica))) return "";
+    if (!splosni || !FindDocumentType(*splosni, Bytes(kratica))) return "";
     return Utf8(Trim(splosni->Text("MENU")));
 }
 

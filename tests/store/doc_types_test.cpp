@@ -44,6 +44,7 @@ void MakeTypes(const TestDevice& device) {
                         {"V_ZALOGO", "+"},
                         {"OPIS", "Prevzem"}},
                        {{"MENU", "IZD"}, {"KRATICA", "ODP"}, {"STEVILKA", "7"}, {"V_ZALOGO", "x"}},
+                       {{"MENU", "PRN"}, {"KRATICA", "DOBAVNICA"}, {"STEVILKA", "3"}, {"V_ZALOGO", "-"}},
                    });
 }
 
@@ -133,6 +134,12 @@ TEST_F(DocTypes, MenuAndKraticaLookUps) {
     EXPECT_EQ(MenuForKratica("DOB"), "PRN");
     EXPECT_EQ(MenuForKratica("RA"), "");
     EXPECT_EQ(MenuForKratica("RACU"), "");
+    // Headers keep five characters of a longer type's code: the cut form still
+    // finds its type, a shorter code never does.
+    EXPECT_EQ(MenuForKratica("DOBAV"), "PRN");
+    EXPECT_EQ(MenuForKratica("DOBA"), "");
+    ASSERT_TRUE(LoadDocumentType("DOBAV"));
+    EXPECT_EQ(CurrentDocType().kratica, "DOBAVNICA");
     std::string kratica;
     EXPECT_TRUE(KraticaForMenu("PRE", kratica));
     EXPECT_EQ(kratica, "PRE");
