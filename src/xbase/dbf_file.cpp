@@ -1,6 +1,7 @@
 #include "xbase/dbf_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@ constexpr size_t kPackChunk = 1u << 16;
 DbfFile::~DbfFile() {
     for (TableObserver* o : observers_) o->OnClose();
     (void)Flush();
+    if (mapped_) ::munmap(const_cast<char*>(mapped_), mappedLength_);
     if (fd_ >= 0) ::close(fd_);
     auto& reg = Registry();
     auto it = reg.find({registryKey_[0], registryKey_[1]});
@@ -144,6 +146,8 @@ Status DbfFile::Load(bool writable) {
         dirty_ = writable_;  // the corrected count is stored on close
     }
 
+    Remap(size);
+
     if (layout_.memoStyle != MemoStyle::None) {
         // A database container (.DBC) keeps its memos in .DCT.
         const char* ext = layout_.memoKind == MemoKind::Dbt                ? ".dbt"
@@ -161,6 +165,19 @@ Status DbfFile::Load(bool writable) {
         }
     }
     return Status::Ok();
+}
+
+void DbfFile::Remap(uint64_t minimumLength) {
+    if (mapped_) ::munmap(const_cast<char*>(mapped_), mappedLength_);
+    mapped_ = nullptr;
+    mappedLength_ = 0;
+    ++generation_;  // handles drop pointers into the old mapping
+    if (minimumLength == 0) return;
+    uint64_t length = std::max<uint64_t>(minimumLength * 2, uint64_t(1) << 24);
+    void* p = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, 0);
+    if (p == MAP_FAILED) return;  // reads fall back to pread
+    mapped_ = static_cast<const char*>(p);
+    mappedLength_ = length;
 }
 
 Status DbfFile::MakeWritable() {
@@ -261,6 +278,7 @@ Result<uint32_t> DbfFile::Append(std::string_view bytes) {
     ++generation_;
     if (!s.ok()) return s;
     layout_.recordCount = recno;
+    if (mapped_ && RecordOffset(recno + 1) > mappedLength_) Remap(RecordOffset(recno + 1));
     s = StoreCountAndDate();
     if (!s.ok()) return s;
     Status after;

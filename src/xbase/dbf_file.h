@@ -50,6 +50,13 @@ class DbfFile {
 
     // Copies records first..first+count-1 (1-based, all within the count).
     Status ReadRecords(uint32_t first, uint32_t count, char* out) const;
+    // The stored bytes of record `recno` in the file's memory mapping, or
+    // nullptr (not mapped: use ReadRecords). Valid while generation() stays.
+    const char* MappedRecord(uint32_t recno) const {
+        if (recno < 1 || recno > layout_.recordCount) return nullptr;
+        uint64_t end = RecordOffset(recno) + layout_.recordLength;
+        return end <= mappedLength_ ? mapped_ + RecordOffset(recno) : nullptr;
+    }
     // Replaces a stored record; observers see the stored and the new bytes.
     Status WriteRecord(uint32_t recno, std::string_view bytes);
     // Adds a record at the end; gives its record number.
@@ -77,6 +84,8 @@ class DbfFile {
     Status Load(bool writable);
     Status StoreCountAndDate();
     Status MakeWritable();
+    // Maps the file (with room to grow) for reading; without a mapping reads use pread.
+    void Remap(uint64_t minimumLength);
     uint64_t RecordOffset(uint32_t recno) const {
         return layout_.headerLength + static_cast<uint64_t>(recno - 1) * layout_.recordLength;
     }
@@ -93,6 +102,10 @@ class DbfFile {
     std::unique_ptr<MemoFile> memo_;
     Status memoStatus_;
     std::vector<TableObserver*> observers_;
+    // Read-only shared mapping, longer than the file so appends rarely remap;
+    // only bytes of whole counted records are ever read through it.
+    const char* mapped_ = nullptr;
+    uint64_t mappedLength_ = 0;
 };
 
 }  // namespace vux::xbase

@@ -139,6 +139,12 @@ void Table::SetEof() {
 bool Table::LoadRecord(uint32_t recno) {
     const uint32_t rl = file_->layout().recordLength;
     uint64_t gen = file_->generation();
+    if (const char* mapped = file_->MappedRecord(recno)) {
+        lastLoaded_ = recno;
+        current_ = mapped;
+        currentGeneration_ = gen;
+        return true;
+    }
     if (chunkGeneration_ != gen || recno < chunkFirst_ || recno >= chunkFirst_ + chunkCount_) {
         // Read ahead grows while the cursor walks one way, so scans read big
         // blocks and random access reads single records.
@@ -378,6 +384,13 @@ std::string_view Table::Raw(FieldRef field) {
     const FieldInfo* f = Resolve(field);
     if (!f) return {};
     return std::string_view(Current() + f->offset, f->width);
+}
+
+std::string_view Table::RawAt(int number) {
+    if (!file_ || number < 1 || number > FieldCount()) return {};
+    const FieldInfo& f =
+        file_->layout().fields[static_cast<size_t>(visible_[static_cast<size_t>(number - 1)])];
+    return std::string_view(Current() + f.offset, f.width);
 }
 
 std::string Table::Str(FieldRef field) {

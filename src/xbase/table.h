@@ -117,7 +117,10 @@ class Table {
     Status Flush();
 
     // Reads. Unknown fields read blank/0 and set lastError().
-    std::string_view Raw(FieldRef field);                   // the stored bytes
+    std::string_view Raw(FieldRef field);  // the stored bytes
+    // Raw() by number without name lookup or error bookkeeping, for hot loops;
+    // empty for a bad number. Valid until the cursor moves or a write is stored.
+    std::string_view RawAt(int number);
     std::string Str(FieldRef field);                        // text as stored, blank padded
     double Number(FieldRef field);                          // N, F (lenient), I, Y, B
     int64_t Integer(FieldRef field);                        // Number() cut towards zero

@@ -64,7 +64,7 @@ std::optional<std::string_view> TableContext::FieldText(uint32_t source, uint32_
     int number = static_cast<int>(field);
     if (number < 1 || number > t.FieldCount() || t.FieldAt(number).type != FieldType::Character)
         return std::nullopt;
-    return t.Raw(number);
+    return t.RawAt(number);
 }
 
 bool TableContext::Deleted() const {
