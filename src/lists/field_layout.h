@@ -14,6 +14,7 @@ enum class GridTable { Main, Linked };
 struct ColumnSource {
     GridTable table = GridTable::Main;
     int field = 0;  // 0: the column shows nothing
+    bool operator==(const ColumnSource&) const = default;
 };
 
 class FieldLayout {

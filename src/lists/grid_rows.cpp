@@ -1,9 +1,9 @@
 #include "lists/grid_rows.h"
 
+#include <cstdio>
+
 #include "lists/joined_record.h"
-#include "xbase/cdx_cursor.h"
-#include "xbase/cdx_file.h"
-#include "xbase/index_key.h"
+#include "xbase/index_table.h"
 #include "xbase/value.h"
 
 namespace vux::lists {
@@ -32,41 +32,32 @@ class LinkValue {
 
 class TagLookup : public LinkedLookup {
   public:
-    TagLookup(xbase::Table& linked, LinkValue value, std::unique_ptr<xbase::CdxFile> file,
-              xbase::CdxTag& tag)
-        : linked_(linked), value_(std::move(value)), file_(std::move(file)), cursor_(tag) {}
+    TagLookup(xbase::Table& linked, LinkValue value) : linked_(linked), value_(std::move(value)) {}
 
     bool Position() override {
         auto value = value_.Evaluate();
         if (!value.ok()) return false;
         std::string key;
-        switch (cursor_.tag().keyType()) {
-            case xbase::IndexKeyType::Character:
-                if (!value->IsCharacter()) return false;
-                key = value->text();
-                break;
-            case xbase::IndexKeyType::Numeric:
-                if (!value->IsNumeric()) return false;
-                key = xbase::EncodeNumericKey(value->number());
-                break;
-            case xbase::IndexKeyType::Date:
-                if (!value->IsDate()) return false;
-                key = xbase::EncodeDateKey(value->julianDay());
-                break;
-            default:
-                return false;
+        if (value->IsCharacter()) {
+            key = value->text();
+        } else if (value->IsNumeric()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.10g", value->number());
+            key = text;
+        } else if (value->IsDate()) {
+            key = xbase::FormatDtos(value->julianDay());
+        } else {
+            return false;
         }
         // A whole-value seek: a code never finds a longer code by its beginning.
-        bool found = false;
-        if (!cursor_.SeekWhole(key, &found).ok() || !found || !cursor_.valid()) return false;
-        return linked_.Go(cursor_.recno());
+        auto seek = xbase::SeekWhole(linked_, key);
+        if (!seek.ok() || !seek->found || seek->recno == xbase::kNoRecord) return false;
+        return linked_.RecNo() == seek->recno || linked_.Go(seek->recno);
     }
 
   private:
     xbase::Table& linked_;
     LinkValue value_;
-    std::unique_ptr<xbase::CdxFile> file_;
-    xbase::CdxCursor cursor_;
 };
 
 // Without an index: the first linked record, in record order, whose value
@@ -110,17 +101,9 @@ Result<std::unique_ptr<LinkedLookup>> MakeLinkedLookup(xbase::Table& main, xbase
                                                        const std::string& tag) {
     auto value = LinkValue::Make(main, linkExpression);
     if (!value.ok()) return value.status();
-    if (!tag.empty()) {
-        if (auto path = linked.CompanionPath(".cdx")) {
-            auto file = xbase::CdxFile::Open(*path, /*writable=*/false);
-            if (file.ok()) {
-                if (xbase::CdxTag* t = file.value()->FindTag(tag)) {
-                    return std::unique_ptr<LinkedLookup>(std::make_unique<TagLookup>(
-                        linked, std::move(value.value()), std::move(file.value()), *t));
-                }
-            }
-        }
-    }
+    if (!tag.empty() && xbase::SelectTag(linked, tag).ok())
+        return std::unique_ptr<LinkedLookup>(
+            std::make_unique<TagLookup>(linked, std::move(value.value())));
     auto onLinked = xbase::Expression::Compile(linkExpression, JoinedBinder(linked, nullptr));
     if (!onLinked.ok()) return onLinked.status();
     return std::unique_ptr<LinkedLookup>(std::make_unique<ScanLookup>(

@@ -91,6 +91,7 @@ bool CGridCtrl::AttachTable(const std::string& tablePath, const std::string& tag
     rows_ = std::move(rows.value());
 
     relationMode_ = !filter.empty() || linked_;
+    orderFollowsData_ = !tag.empty() || !filter.empty();
     int64_t count = 0;
     if (relationMode_) {
         // One pass over the matching rows: the only way to know how many.
@@ -351,7 +352,18 @@ bool CGridCtrl::WriteRowField(int row, int field, const std::string& text, doubl
         }
         written = s.ok();
     });
+    if (written) ForgetRows();
     return written;
+}
+
+void CGridCtrl::ForgetRows() {
+    window_.Clear(columnCount_);
+    first_ = last_ = 0;
+    if (!orderFollowsData_) return;  // record order: every row stays where it was
+    // Counting steps from a record that moved would name the wrong rows.
+    rows_->Top();
+    cursor_ = 0;
+    forward_ = true;
 }
 
 bool CGridCtrl::ResetLogFile(const std::string& fileName) {

@@ -100,7 +100,10 @@ class CGridCtrl : public window::GridSource {
     bool ReadRowFields(int row, int count, std::vector<std::string>& texts);
     // Writes `text` into the field when it is not empty, else `number`
     // formatted with the field's width and decimals. False (with nothing
-    // written) when the row has no record or the value does not fit.
+    // written) when the row has no record or the value does not fit. The
+    // rows are read afresh afterwards; in tag or filter order the table goes
+    // back to the first row, since the record may have moved or left the
+    // list (the row count stays until the next attach).
     bool WriteRowField(int row, int field, const std::string& text, double number);
 
     // Creates or empties the file (a device path; a bare name lies in the
@@ -149,6 +152,9 @@ class CGridCtrl : public window::GridSource {
     template <typename Use>
     bool AtRow(int row, Use use);
     void CloseTables();
+    // After a write: the texts held may be old, and in an order that
+    // follows the data the record may have moved.
+    void ForgetRows();
 
     int controlId_;
     FieldLayout layout_;
@@ -156,6 +162,7 @@ class CGridCtrl : public window::GridSource {
     // Binding.
     bool bound_ = false;
     bool relationMode_ = false;
+    bool orderFollowsData_ = false;  // a tag or a filter
     std::unique_ptr<xbase::Table> main_;
     std::unique_ptr<xbase::Table> linked_;
     std::unique_ptr<GridRows> rows_;

@@ -22,7 +22,6 @@ class TableWalk {
     struct Mark {
         bool atEnd = true;
         uint32_t recno = 0;
-        std::string key;  // tag walks: the entry's key
     };
 
     virtual ~TableWalk() = default;
@@ -40,8 +39,8 @@ class TableWalk {
 // Record-number order through the table's own cursor.
 std::unique_ptr<TableWalk> MakeRecordOrderWalk(xbase::Table& table);
 
-// The order of `tag` of the table's production index (the .cdx beside it).
-// NotFound when the table has no such index or tag.
+// The order of `tag` of the table's production index; the tag's FOR
+// condition leaves records out. NotFound when the table has no such tag.
 Result<std::unique_ptr<TableWalk>> MakeTagWalk(xbase::Table& table, std::string_view tag);
 
 }  // namespace vux::lists

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "store/paths.h"
-#include "xbase/cdx_file.h"
+#include "xbase/index_table.h"
 #include "xbase/table.h"
 
 namespace vux::lists::testing {
@@ -65,26 +65,11 @@ void MakeIndex(const std::string& name,
                const std::vector<std::pair<std::string, std::string>>& tags) {
     auto table = xbase::Table::Open(Host(name));
     ASSERT_TRUE(table.ok());
-    xbase::Table& t = *table.value();
-    std::vector<xbase::CdxTagDefinition> defs;
-    for (const auto& [tag, field] : tags) {
-        const int number = t.FieldNumber(field);
-        ASSERT_GT(number, 0) << field;
-        defs.push_back({tag, field, ".NOT. DELETED()", t.FieldAt(number).width,
-                        xbase::IndexKeyType::Character});
-    }
-    std::filesystem::path cdx = Host(name);
-    cdx.replace_extension(".cdx");
-    auto file = xbase::CdxFile::Create(cdx, defs);
-    ASSERT_TRUE(file.ok()) << file.status().ToString();
-    for (size_t i = 0; i < tags.size(); ++i) {
-        xbase::CdxKeyBatch batch(defs[i].keyLength);
-        for (bool on = t.Top(); on; on = t.Skip(1))
-            if (!t.Deleted()) batch.Add(t.Str(tags[i].second), t.RecNo());
-        ASSERT_TRUE(file.value()->tag(i)->BulkLoad(std::move(batch)).ok());
-    }
-    ASSERT_TRUE(file.value()->Close().ok());
-    ASSERT_TRUE(t.Close().ok());
+    std::vector<xbase::IndexTagSpec> specs;
+    for (const auto& [tag, field] : tags) specs.push_back({tag, field, ".NOT. DELETED()"});
+    Status s = xbase::CreateIndex(*table.value(), specs);
+    ASSERT_TRUE(s.ok()) << s.ToString();
+    ASSERT_TRUE(table.value()->Close().ok());
 }
 
 std::string StoredField(const std::string& name, int recno, int field) {
