@@ -1,12 +1,31 @@
 #include "shell/dialog_openers.h"
 
+#include "lists/stock_dlg.h"
 #include "shell/shell_texts.h"
 #include "window/messages.h"
 
 namespace vux::shell {
 
+namespace {
+
+void StockReview() {
+    lists::CStockDlg dlg;
+    dlg.DoModal();
+    dlg.grid().DetachTable();
+}
+
+// The dialogs of the layers below the shell are known here; the others are
+// filled in by the program's assembly.
+DialogOpeners Defaults() {
+    DialogOpeners openers;
+    openers.stockReview = StockReview;
+    return openers;
+}
+
+}  // namespace
+
 DialogOpeners& ProgramDialogs() {
-    static DialogOpeners openers;
+    static DialogOpeners openers = Defaults();
     return openers;
 }
 
