@@ -73,7 +73,7 @@ class CdxFile {
 
     // Upper bound of decoded pages kept in memory (tests make it small to
     // exercise write-back).
-    static constexpr size_t kDefaultCacheCapacity = 1024;
+    static constexpr size_t kDefaultCacheCapacity = 2048;
     void SetCacheCapacity(size_t pages) { cacheCapacity_ = pages < 8 ? 8 : pages; }
 
   private:

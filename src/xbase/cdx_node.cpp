@@ -46,22 +46,50 @@ Status CheckOrder(const CdxNode& n) {
 
 }  // namespace
 
+namespace {
+
+// Stored bytes of entry j of a leaf, given its predecessor.
+int64_t Contribution(const CdxNode& n, size_t j) {
+    const uint32_t kl = n.keyLength;
+    uint32_t trail = TrailCount(n.key(j), kl, n.filler);
+    uint32_t dup = j == 0 ? 0 : CommonPrefix(n.key(j - 1), n.key(j), kl - trail);
+    return kl - dup - trail;
+}
+
+}  // namespace
+
 void CdxNode::Insert(size_t i, const uint8_t* k, uint32_t recno, uint32_t child) {
+    const bool track = leaf && storedBytes >= 0;
+    if (track && i < count()) storedBytes -= Contribution(*this, i);
     keys.insert(keys.begin() + static_cast<ptrdiff_t>(i * keyLength), k, k + keyLength);
     recnos.insert(recnos.begin() + static_cast<ptrdiff_t>(i), recno);
     if (!leaf) children.insert(children.begin() + static_cast<ptrdiff_t>(i), child);
     dirty = true;
+    if (track) {
+        storedBytes += Contribution(*this, i);
+        if (i + 1 < count()) storedBytes += Contribution(*this, i + 1);
+        maxRecno = std::max(maxRecno, recno);
+    }
 }
 
 void CdxNode::Erase(size_t i) {
+    const bool track = leaf && storedBytes >= 0 && recnos[i] != maxRecno;
+    if (track) {
+        storedBytes -= Contribution(*this, i);
+        if (i + 1 < count()) storedBytes -= Contribution(*this, i + 1);
+    } else {
+        storedBytes = -1;
+    }
     auto at = keys.begin() + static_cast<ptrdiff_t>(i * keyLength);
     keys.erase(at, at + keyLength);
     recnos.erase(recnos.begin() + static_cast<ptrdiff_t>(i));
     if (!leaf) children.erase(children.begin() + static_cast<ptrdiff_t>(i));
     dirty = true;
+    if (track && i < count()) storedBytes += Contribution(*this, i);
 }
 
 void CdxNode::MoveTail(size_t from, CdxNode& to) {
+    storedBytes = to.storedBytes = -1;
     auto kb = keys.begin() + static_cast<ptrdiff_t>(from * keyLength);
     to.keys.insert(to.keys.end(), kb, keys.end());
     keys.erase(kb, keys.end());
@@ -78,6 +106,7 @@ void CdxNode::MoveTail(size_t from, CdxNode& to) {
 }
 
 void CdxNode::SetEntry(size_t i, const uint8_t* k, uint32_t recno) {
+    storedBytes = -1;
     std::memcpy(key(i), k, keyLength);
     recnos[i] = recno;
     dirty = true;
@@ -95,7 +124,19 @@ CdxLeafGeometry ChooseLeafGeometry(uint32_t keyLength, uint32_t maxRecno) {
 }
 
 size_t LeafEncodedBytes(const CdxNode& node, uint8_t filler) {
-    return LeafEncodedBytes(node, filler, 0, node.count());
+    if (node.storedBytes < 0 || node.filler != filler) {
+        const_cast<CdxNode&>(node).filler = filler;
+        int64_t stored = 0;
+        uint32_t maxRecno = 0;
+        for (size_t j = 0; j < node.count(); ++j) {
+            stored += Contribution(node, j);
+            maxRecno = std::max(maxRecno, node.recnos[j]);
+        }
+        node.storedBytes = stored;
+        node.maxRecno = maxRecno;
+    }
+    return node.count() * ChooseLeafGeometry(node.keyLength, node.maxRecno).entrySize +
+           static_cast<size_t>(node.storedBytes);
 }
 
 size_t LeafEncodedBytes(const CdxNode& node, uint8_t filler, size_t from, size_t to) {

@@ -24,6 +24,12 @@ struct CdxNode {
     std::vector<uint32_t> recnos;    // record number of each key (tag header offset in a directory)
     std::vector<uint32_t> children;  // interior nodes: child page of each entry
     bool dirty = false;
+    // Leaves: the sum of stored key bytes for `filler` and the largest
+    // record number, kept up to date by Insert and Erase so that the fit
+    // test is O(1); -1 = not known (recomputed on demand).
+    mutable int64_t storedBytes = -1;
+    mutable uint32_t maxRecno = 0;
+    uint8_t filler = ' ';
 
     size_t count() const { return recnos.size(); }
     const uint8_t* key(size_t i) const { return keys.data() + i * keyLength; }
