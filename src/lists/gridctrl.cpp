@@ -7,6 +7,7 @@
 #include "store/paths.h"
 #include "window/messages.h"
 #include "xbase/field_codec.h"
+#include "xbase/index_table.h"
 
 namespace vux::lists {
 
@@ -68,25 +69,17 @@ bool CGridCtrl::AttachTable(const std::string& tablePath, const std::string& tag
     if (!main.ok()) return fail();
     main_ = std::move(main.value());
 
-    std::unique_ptr<TableWalk> walk;
-    if (!tag.empty()) {
-        auto tagWalk = MakeTagWalk(*main_, tag);
-        if (!tagWalk.ok()) return fail();
-        walk = std::move(tagWalk.value());
-    } else {
-        walk = MakeRecordOrderWalk(*main_);
-    }
-
-    std::unique_ptr<LinkedLookup> lookup;
+    // The rows follow the tag's order (and leave out what its FOR
+    // condition excludes); without one, record order.
+    if (!tag.empty() && !xbase::SelectTag(*main_, tag).ok()) return fail();
     if (!linkedTablePath.empty()) {
         auto linked = OpenTable(linkedTablePath);
         if (!linked.ok()) return fail();
         linked_ = std::move(linked.value());
-        auto made = MakeLinkedLookup(*main_, *linked_, linkExpression, linkedTag);
-        if (!made.ok()) return fail();
-        lookup = std::move(made.value());
+        // Linked records are sought in this tag: without it there is no link.
+        if (!xbase::SelectTag(*linked_, linkedTag).ok()) return fail();
     }
-    auto rows = GridRows::Make(std::move(walk), filter, linked_.get(), std::move(lookup));
+    auto rows = GridRows::Make(*main_, linked_.get(), linkExpression, filter);
     if (!rows.ok()) return fail();
     rows_ = std::move(rows.value());
 
@@ -96,6 +89,7 @@ bool CGridCtrl::AttachTable(const std::string& tablePath, const std::string& tag
     if (relationMode_) {
         // One pass over the matching rows: the only way to know how many.
         for (bool on = rows_->Top(); on; on = rows_->Skip(1)) ++count;
+        if (!rows_->lastError().ok()) return fail();  // a filter or link that fails
     } else {
         count = main_->RecordCount();  // deleted records included, as the file counts
     }
@@ -284,7 +278,7 @@ std::vector<std::string> CGridCtrl::ReadRow() {
 template <typename Use>
 bool CGridCtrl::AtRow(int row, Use use) {
     if (!bound_ || row < 1) return false;
-    TableWalk::Mark where = rows_->Save();
+    GridRows::Mark where = rows_->Save();
     const int64_t steps = static_cast<int64_t>(row - 1) - cursor_;
     bool onRow = rows_->Skip(steps) && !rows_->AtEnd();
     // A row past the end (or before the first) is no record: stepping back

@@ -132,10 +132,10 @@ class CGridCtrl : public window::GridSource {
     // and whether the last block was read forward.
     int64_t cursorIndex() const { return cursor_; }
     bool cursorForward() const { return forward_; }
-    // Rows read into the window and records the table was moved over since
-    // the attach: what a scroll costs.
+    // Rows read into the window and rows the table was moved over since the
+    // attach: what a scroll costs.
     uint64_t rowsRead() const { return rowsRead_; }
-    uint64_t recordsVisited() const { return rows_ ? rows_->recordsVisited() : 0; }
+    uint64_t rowsMoved() const { return rows_ ? rows_->rowsMoved() : 0; }
 
   private:
     void Fetch(int rmin, int rmax);

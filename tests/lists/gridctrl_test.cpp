@@ -302,6 +302,7 @@ TEST_F(GridTest, UnusableTagFilterOrLinkFailLikeAMissingTable) {
         {"unknown field", "", "NOSUCH = 'x'", "", ""},
         {"missing linked table", "", "", DevicePath("nothing"), "CODE"},
         {"link names nothing", "", "", DevicePath("u"), "NOSUCH"},
+        {"linked table without the tag", "", "", DevicePath("u"), "CODE"},
     };
     for (const Case& c : cases) {
         device_.messages().Clear();
@@ -390,29 +391,26 @@ TEST_F(GridTest, ResetLogFileCreatesOrEmptiesTheFile) {
 namespace vux::lists {
 namespace {
 
-// Each main record is one row; its linked record is found by the linked tag
-// (or, without an index, by the same expression on the linked records), and
-// a missing one reads blank.
-class GridLinked : public GridTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(GridLinked, LinkedFieldsFollowTheMainRecord) {
-    const bool indexed = GetParam();
+// Each main record is one row; its linked record is the one the linked tag
+// finds for the link value as a whole, and a missing one reads blank.
+TEST_F(GridTest, LinkedFieldsFollowTheMainRecord) {
     testing::MakeTable(
         "main", {{"CODE", xbase::FieldType::Character, 6}, {"QTY", xbase::FieldType::Numeric, 5}},
-        {{"B", "1"}, {"A", "2"}, {"AB", "3"}, {"C", "4"}});
+        {{"B", "1"}, {"A", "2"}, {"AB", "3"}, {"C", "4"}, {"X", "5"}});
     testing::MakeTable(
         "names",
         {{"CODE", xbase::FieldType::Character, 6}, {"NAME", xbase::FieldType::Character, 8}},
-        {{"AB", "ab-name"}, {"A", "a-name"}, {"B", "b-name"}});
-    if (indexed) testing::MakeIndex("names", {{"CODE_TAG", "CODE"}});
+        {{"AB", "ab-name"}, {"A", "a-name"}, {"B", "b-name"}, {"XY", "xy-name"}});
+    testing::MakeIndex("names", {{"CODE_TAG", "CODE"}});
     grid_.ResetFieldLayout();
     grid_.SetFieldShown(GridTable::Linked, 2, true);
     ASSERT_TRUE(
         grid_.AttachTable(DevicePath("main"), "", "", DevicePath("names"), "CODE", "CODE_TAG"));
-    EXPECT_EQ(grid_.RecordCount(), 4);
+    EXPECT_EQ(grid_.RecordCount(), 5);
     ASSERT_EQ(grid_.ColumnCount(), 3);
     EXPECT_EQ(grid_.HeaderText(2), "NAME");
-    EXPECT_EQ(Paint(grid_, 1, 4, 2), (std::vector<std::string>{"b-name", "a-name", "ab-name", ""}));
+    EXPECT_EQ(Paint(grid_, 1, 5, 2),
+              (std::vector<std::string>{"b-name", "a-name", "ab-name", "", ""}));
     EXPECT_EQ(grid_.CachedCellText(4, 2), "        ");  // blanks of the field's width
     EXPECT_EQ(grid_.ReadRowField(3, 2), "    3");
 
@@ -422,9 +420,6 @@ TEST_P(GridLinked, LinkedFieldsFollowTheMainRecord) {
     EXPECT_EQ(Paint(grid_, 1, 2, 0), (std::vector<std::string>{"A", "AB"}));
     EXPECT_EQ(grid_.ReadRowField(2, 2), "    3");
 }
-
-INSTANTIATE_TEST_SUITE_P(Lookups, GridLinked, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "ByTag" : "ByScan"; });
 
 }  // namespace
 }  // namespace vux::lists
