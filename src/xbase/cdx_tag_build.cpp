@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 #include "xbase/cdx_file.h"
 #include "xbase/cdx_tag.h"
@@ -80,12 +81,32 @@ Status CdxTag::BulkLoad(CdxKeyBatch batch) {
     const uint8_t f = filler();
     const uint8_t* keys = batch.keys.data();
 
-    std::vector<uint32_t> order(batch.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        return CompareCdxEntry(keys + size_t(a) * kl, batch.recnos[a], keys + size_t(b) * kl,
-                               batch.recnos[b], kl) < 0;
+    // Sorted on the first 8 key bytes held beside each entry (few cache
+    // misses), the rest of the key and the record number breaking ties.
+    struct Item {
+        uint64_t prefix;
+        uint32_t index;
+    };
+    std::vector<Item> items(batch.size());
+    const uint32_t head = std::min<uint32_t>(8, kl);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const uint8_t* k = keys + size_t(i) * kl;
+        uint64_t prefix = 0;
+        for (uint32_t b = 0; b < 8; ++b) prefix = (prefix << 8) | (b < head ? k[b] : 0);
+        items[i] = {prefix, i};
+    }
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (kl > head) {
+            int c = std::memcmp(keys + size_t(a.index) * kl + head,
+                                keys + size_t(b.index) * kl + head, kl - head);
+            if (c != 0) return c < 0;
+        }
+        return batch.recnos[a.index] < batch.recnos[b.index];
     });
+    std::vector<uint32_t> order(items.size());
+    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].index;
+    std::vector<Item>().swap(items);
     // Exact duplicates collapse; a unique tag keeps the lowest record number.
     size_t kept = 0;
     for (size_t i = 0; i < order.size(); ++i) {
