@@ -1,6 +1,7 @@
 #include "shell/dialog_openers.h"
 
 #include "lists/stock_dlg.h"
+#include "print/printer_dlg.h"
 #include "shell/shell_texts.h"
 #include "window/messages.h"
 
@@ -19,6 +20,7 @@ void StockReview() {
 DialogOpeners Defaults() {
     DialogOpeners openers;
     openers.stockReview = StockReview;
+    openers.printerSettings = [] { print::RunPrinterDialog(); };
     return openers;
 }
 
