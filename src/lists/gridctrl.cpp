@@ -203,7 +203,7 @@ std::string CGridCtrl::CachedCellText(int row, int col) const {
 void CGridCtrl::Fetch(int rmin, int rmax) {
     if (!bound_ || rmin < 0) return;
     if (first_ < rmin && rmax <= last_) return;
-    WindowPlacement p = PlaceWindow(first_, rmin, windowSize_, recordCount_);
+    WindowPlacement p = PlaceWindow(first_, rmin, std::max(rmin, rmax), windowSize_, recordCount_);
     forward_ = p.forward;
 
     window_.Keep(p.first, p.last, p.forward ? p.first : p.last);

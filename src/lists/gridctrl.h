@@ -127,6 +127,7 @@ class CGridCtrl : public window::GridSource {
     // The row window covers data indexes windowFirst()..windowLast()-1.
     int64_t windowFirst() const { return first_; }
     int64_t windowLast() const { return last_; }
+    // The block size; a window also holds every visible row.
     int windowSize() const { return windowSize_; }
     // Data index the table stands on (RecordCount-ish after the last row),
     // and whether the last block was read forward.

@@ -4,7 +4,8 @@
 
 namespace vux::lists {
 
-WindowPlacement PlaceWindow(int64_t first, int64_t rmin, int64_t size, int64_t count) {
+WindowPlacement PlaceWindow(int64_t first, int64_t rmin, int64_t rmax, int64_t size,
+                            int64_t count) {
     const int64_t a = rmin - 1;  // data index of the first visible row
     WindowPlacement p;
     if (a < first) {
@@ -19,6 +20,8 @@ WindowPlacement PlaceWindow(int64_t first, int64_t rmin, int64_t size, int64_t c
             p.first = std::max<int64_t>(0, count - size);
         }
     }
+    p.first = std::min(p.first, a);
+    p.last = std::max(p.last, rmax);
     // Rows past the end do not exist: nothing to hold there.
     p.last = std::max(p.first, std::min(p.last, count));
     return p;

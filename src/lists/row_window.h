@@ -11,17 +11,20 @@
 namespace vux::lists {
 
 // The data rows first..last-1 that the window is to hold after a cache hint
-// whose first visible grid row is `rmin`, and whether the move goes forward.
+// for the visible grid rows rmin..rmax, and whether the move goes forward.
 struct WindowPlacement {
     int64_t first = 0;
     int64_t last = 0;
     bool forward = true;
 };
 
-// Moving up, the first visible row lands three quarters of the way down the
-// window; moving down, a quarter of the way down; a forward window never
-// reaches past the last row (`count` rows in all). Divisions drop the fraction.
-WindowPlacement PlaceWindow(int64_t first, int64_t rmin, int64_t size, int64_t count);
+// Moving up, the first visible row lands three quarters of the way down a
+// block of `size` rows; moving down, a quarter of the way down; a forward
+// block never reaches past the last row (`count` rows in all). Divisions
+// drop the fraction. The window then grows, where needed, to hold every
+// visible row: a block placed for scrolling up leaves little room below its
+// first visible row, and rows left out would show as empty lines.
+WindowPlacement PlaceWindow(int64_t first, int64_t rmin, int64_t rmax, int64_t size, int64_t count);
 
 class RowWindow {
   public:

@@ -123,12 +123,16 @@ TEST_F(GridTest, BackwardScrollPlacesTheFirstVisibleRowAtTheSeventhPlace) {
     const uint64_t read = grid_.rowsRead();
     Paint(grid_, 49, 56);  // covered: nothing moves
     EXPECT_EQ(grid_.rowsRead(), read);
-    EXPECT_EQ(Paint(grid_, 47, 54)[0], CodeOf(47));
-    EXPECT_EQ(grid_.windowFirst(), 40);  // 46 - 7 + 1
-    EXPECT_EQ(grid_.windowLast(), 50);
-    EXPECT_EQ(grid_.rowsRead(), read + 7);  // rows 48..50 stayed
+    EXPECT_EQ(Paint(grid_, 47, 54),
+              (std::vector<std::string>{CodeOf(47), CodeOf(48), CodeOf(49), CodeOf(50), CodeOf(51),
+                                        CodeOf(52), CodeOf(53), CodeOf(54)}));
+    EXPECT_EQ(grid_.windowFirst(), 40);     // 46 - 7 + 1
+    EXPECT_EQ(grid_.windowLast(), 54);      // and on to the last visible row
+    EXPECT_EQ(grid_.rowsRead(), read + 7);  // rows 48..54 stayed
     EXPECT_EQ(grid_.cursorIndex(), 39);     // stepped back past the block's first row
     EXPECT_FALSE(grid_.cursorForward());
+    Paint(grid_, 41, 48);  // scrolling on upwards runs from memory
+    EXPECT_EQ(grid_.rowsRead(), read + 7);
 }
 
 TEST_F(GridTest, EndOfPaintHintsChangeNothing) {
@@ -146,12 +150,29 @@ TEST_F(GridTest, EndOfPaintHintsChangeNothing) {
     EXPECT_EQ(grid_.cursorIndex(), cursor);
 }
 
-TEST_F(GridTest, RowsBeyondTheWindowShowEmpty) {
+TEST_F(GridTest, AWindowGrowsToHoldEveryVisibleRow) {
     testing::MakeNumberedTable("t", 40);
     ASSERT_TRUE(grid_.AttachTable(DevicePath("t")));
-    std::vector<std::string> texts = Paint(grid_, 1, 15);  // more rows than the window holds
-    EXPECT_EQ(texts[9], CodeOf(10));
-    EXPECT_EQ(texts[10], "");
+    std::vector<std::string> texts = Paint(grid_, 1, 15);  // more rows than a block
+    EXPECT_EQ(texts[14], CodeOf(15));
+    EXPECT_EQ(grid_.windowLast(), 15);
+    texts = Paint(grid_, 20, 34);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(texts[i], CodeOf(20 + i));
+    EXPECT_EQ(grid_.windowFirst(), 17);  // a quarter of a block above
+    EXPECT_EQ(grid_.rowsRead(), 15u + 17u);
+}
+
+TEST_F(GridTest, ScrollingUpOneRowAtATimeShowsEveryVisibleRow) {
+    // A block placed for scrolling up has its first visible row at the
+    // seventh place: the rows below it must still be there.
+    testing::MakeNumberedTable("t", 30);
+    ASSERT_TRUE(grid_.AttachTable(DevicePath("t")));
+    const int visible = 8;
+    for (int top = 30 - visible + 1; top >= 1; --top) {
+        std::vector<std::string> texts = Paint(grid_, top, top + visible - 1);
+        for (int i = 0; i < visible; ++i) ASSERT_EQ(texts[i], CodeOf(top + i)) << "top " << top;
+    }
+    EXPECT_LE(grid_.rowsRead(), 30u);  // no row was read twice
 }
 
 TEST_F(GridTest, BlockSizeComesFromTheSetting) {

@@ -1,0 +1,1 @@
+vux_bench(grid_bench grid_bench.cpp lists)
