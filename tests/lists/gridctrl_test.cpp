@@ -195,6 +195,10 @@ struct WalkCase {
     std::vector<int> deleted;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GridAddressing : public GridTest, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(GridAddressing, ReadAndWriteHitTheRecordTheRowShows) {
@@ -205,6 +209,9 @@ TEST_P(GridAddressing, ReadAndWriteHitTheRecordTheRowShows) {
     ASSERT_TRUE(grid_.AttachTable(DevicePath("t"), c.tag, c.filter));
     const int rows = grid_.RowCount() - 1;
     ASSERT_GT(rows, 10);
+    // A plain count includes deleted records that a tag leaves out.
+    const bool plainCount = *c.filter == 0;
+    const int reachable = plainCount && *c.tag ? rows - static_cast<int>(c.deleted.size()) : rows;
 
     std::mt19937 random(7);
     for (int step = 0; step < 300; ++step) {
@@ -222,6 +229,8 @@ TEST_P(GridAddressing, ReadAndWriteHitTheRecordTheRowShows) {
         }
         const int bottom = std::min(rows, top + visible - 1);
         grid_.CacheHint(top, bottom);
+        for (int r = top; r <= std::min(bottom, reachable); ++r)
+            ASSERT_NE(Trimmed(grid_.CellText(r, 0)), "") << "row " << r << ", step " << step;
         const int row = top + static_cast<int>(random() % (bottom - top + 1));
         const std::string code = Trimmed(grid_.CellText(row, 0));
         grid_.CacheHint(-1, -1);
