@@ -14,7 +14,7 @@ constexpr int kSearchByName = 1;  // drop-down entry "naziv"
 
 CStockDlg::CStockDlg() : Dialog("CStockDlg", window::Form("Pregled zalog")) {
     form().AddEdit(IDC_SEARCH_TEXT, {4, 4, 120, 18});
-    form().AddCombo(IDC_SEARCH_FIELD, {128, 4, 70, 60});
+    form().AddCombo(IDC_SEARCH_FIELD, {128, 4, 70, 18});
     form().AddButton(IDC_SEARCH, "!", {202, 4, 34, 18});
     window::Control grid;
     grid.id = IDC_GRID;
