@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kCannotOpenTable = "Ne morem odpreti tabele";
 constexpr const char* kCannotOpenLog = "Ne morem odpreti loga!";
-constexpr uint32_t kSystemWindowColour = 0xFFFFFF;
 
 int blockSize = 10;
 

@@ -54,6 +54,7 @@ void SetGridBlockSize(int rows);
 class CGridCtrl : public window::GridSource {
   public:
     static constexpr int kDefaultColumnWidth = 60;
+    static constexpr uint32_t kSystemBackground = 0xFFFFFF;
     static constexpr uint32_t kAttachedBackground = 0xFFFFE0;  // RGB(255,255,224)
 
     explicit CGridCtrl(int controlId = 0) : controlId_(controlId) {}
@@ -176,7 +177,7 @@ class CGridCtrl : public window::GridSource {
     int columnCount_ = 0;
     std::vector<int> columnWidths_;
     bool editable_ = true;
-    uint32_t background_ = 0xFFFFFF;
+    uint32_t background_ = kSystemBackground;
 
     // Row window and table cursor.
     RowWindow window_;
