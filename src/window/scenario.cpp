@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "window/grid_source.h"
+#include "window/screen_text.h"
 
 namespace vux::window {
 
@@ -279,6 +280,15 @@ Scenario::Scenario() {
             if (ok) return Status::Ok();
             return Status::InvalidArgument("control " + ref.ToString() + " is not " + state);
         });
+    });
+
+    AddVerb("show", [](const ScenarioLine& line) -> Result<ScriptStep> {
+        if (Status s = ExpectWords(line, 1, 1, "show"); !s.ok()) return s;
+        ScriptStep step = WindowStep(line, [](Window&) { return Status::Ok(); });
+        step.report = [](Window* top) {
+            return top ? DescribeWindow(*top) : std::vector<std::string>{};
+        };
+        return step;
     });
 
     AddVerb("expect cell", [](const ScenarioLine& line) -> Result<ScriptStep> {

@@ -76,6 +76,9 @@ ModalDriver::Outcome StepDriver::Step(Window& top) {
     Note(step.text);
     Status s = step.action ? step.action(step.needsWindow ? &top : nullptr) : Status::Ok();
     if (!s.ok()) return Fail(step, s.message());
+    if (step.report) {
+        for (const std::string& line : step.report(step.needsWindow ? &top : nullptr)) Note(line);
+    }
     return failed() ? Outcome::Failed : Outcome::Stepped;
 }
 

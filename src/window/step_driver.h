@@ -27,6 +27,8 @@ struct ScriptStep {
     bool expectsMessage = false;
     std::string messageText;
     bool answer = true;  // Yes/OK (true) or No/Cancel
+    // Lines the step adds to the transcript after its action (e.g. `show`).
+    std::function<std::vector<std::string>(Window* top)> report;
 };
 
 class StepDriver : public ModalDriver {
