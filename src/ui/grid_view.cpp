@@ -45,6 +45,9 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(n
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    // Cells hold blank-padded field texts: clip them as the device does
+    // instead of eliding every one with "...".
+    setTextElideMode(Qt::ElideNone);
     // Never size rows from their contents: that would read every row.
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
