@@ -1,5 +1,6 @@
 // Bulk building of a tag from a batch of keys, and the full-tree check.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -25,6 +26,74 @@ uint32_t TrailCount(const uint8_t* key, uint32_t n, uint8_t filler) {
     uint32_t t = 0;
     while (t < n && key[n - 1 - t] == filler) ++t;
     return t;
+}
+
+// Key bytes [depth, depth + 8) as a big-endian number, zeros past the key's
+// end: numbers compare as the bytes do.
+uint64_t KeyWord(const uint8_t* key, uint32_t keyLength, uint32_t depth) {
+    uint32_t n = std::min<uint32_t>(8, keyLength - depth);
+    uint8_t bytes[8] = {};
+    std::memcpy(bytes, key + depth, n);
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+}
+
+// Indexes of `n` keys in (key, recno) order. Each pass sorts 16 key bytes
+// held beside the indexes as two words (no key bytes touched while
+// comparing); runs still equal go on with the next 16 bytes, and runs equal
+// to the end of the key by record number.
+std::vector<uint32_t> SortedOrder(const uint8_t* keys, uint32_t kl, const uint32_t* recnos,
+                                  size_t n) {
+    struct Item {
+        uint64_t high, low;
+        uint32_t index;
+    };
+    auto load = [&](Item& item, uint32_t depth) {
+        const uint8_t* key = keys + size_t(item.index) * kl;
+        item.high = KeyWord(key, kl, depth);
+        item.low = depth + 8 < kl ? KeyWord(key, kl, depth + 8) : 0;
+    };
+    std::vector<Item> items(n);
+    for (size_t i = 0; i < n; ++i) {
+        items[i].index = static_cast<uint32_t>(i);
+        load(items[i], 0);
+    }
+    struct Run {
+        size_t from, to;
+        uint32_t depth;
+    };
+    std::vector<Run> runs;
+    if (n > 1) runs.push_back({0, n, 0});
+    auto same = [](const Item& a, const Item& b) { return a.high == b.high && a.low == b.low; };
+    while (!runs.empty()) {
+        Run run = runs.back();
+        runs.pop_back();
+        auto first = items.begin() + static_cast<ptrdiff_t>(run.from);
+        auto last = items.begin() + static_cast<ptrdiff_t>(run.to);
+        if (run.depth >= kl) {
+            std::sort(first, last, [&](const Item& a, const Item& b) {
+                return recnos[a.index] < recnos[b.index];
+            });
+            continue;
+        }
+        if (run.depth > 0) {
+            for (auto it = first; it != last; ++it) load(*it, run.depth);
+        }
+        std::sort(first, last, [](const Item& a, const Item& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        });
+        for (size_t i = run.from; i < run.to;) {
+            size_t j = i + 1;
+            while (j < run.to && same(items[j], items[i])) ++j;
+            if (j - i > 1) runs.push_back({i, j, run.depth + 16});
+            i = j;
+        }
+    }
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
+    return order;
 }
 
 // Pages written in order at consecutive offsets, in chunks.
@@ -81,45 +150,29 @@ Status CdxTag::BulkLoad(CdxKeyBatch batch) {
     const uint8_t f = filler();
     const uint8_t* keys = batch.keys.data();
 
-    // Sorted on the first 8 key bytes held beside each entry (few cache
-    // misses), the rest of the key and the record number breaking ties.
-    struct Item {
-        uint64_t prefix;
-        uint32_t index;
-    };
-    std::vector<Item> items(batch.size());
-    const uint32_t head = std::min<uint32_t>(8, kl);
-    for (uint32_t i = 0; i < items.size(); ++i) {
-        const uint8_t* k = keys + size_t(i) * kl;
-        uint64_t prefix = 0;
-        for (uint32_t b = 0; b < 8; ++b) prefix = (prefix << 8) | (b < head ? k[b] : 0);
-        items[i] = {prefix, i};
-    }
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if (kl > head) {
-            int c = std::memcmp(keys + size_t(a.index) * kl + head,
-                                keys + size_t(b.index) * kl + head, kl - head);
-            if (c != 0) return c < 0;
-        }
-        return batch.recnos[a.index] < batch.recnos[b.index];
-    });
-    std::vector<uint32_t> order(items.size());
-    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].index;
-    std::vector<Item>().swap(items);
+    // Sorted once, then gathered into one array in tree order: everything
+    // after this reads keys sequentially.
+    std::vector<uint32_t> order = SortedOrder(keys, kl, batch.recnos.data(), batch.size());
+    std::vector<uint8_t> sorted(order.size() * size_t(kl));
+    std::vector<uint32_t> recnos(order.size());
     // Exact duplicates collapse; a unique tag keeps the lowest record number.
     size_t kept = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (kept > 0) {
-            const uint8_t* prev = keys + size_t(order[kept - 1]) * kl;
-            const uint8_t* cur = keys + size_t(order[i]) * kl;
-            bool sameKey = std::memcmp(prev, cur, kl) == 0;
-            if (sameKey && (unique() || batch.recnos[order[kept - 1]] == batch.recnos[order[i]]))
-                continue;
+    for (uint32_t index : order) {
+        const uint8_t* cur = keys + size_t(index) * kl;
+        uint32_t recno = batch.recnos[index];
+        if (kept > 0 && std::memcmp(sorted.data() + (kept - 1) * kl, cur, kl) == 0 &&
+            (unique() || recnos[kept - 1] == recno)) {
+            continue;
         }
-        order[kept++] = order[i];
+        std::memcpy(sorted.data() + kept * kl, cur, kl);
+        recnos[kept++] = recno;
     }
-    order.resize(kept);
+    sorted.resize(kept * size_t(kl));
+    recnos.resize(kept);
+    std::vector<uint32_t>().swap(order);
+    std::vector<uint8_t>().swap(batch.keys);
+    std::vector<uint32_t>().swap(batch.recnos);
+    keys = sorted.data();
 
     // The old tree's pages become free; a damaged old tree leaks its pages.
     std::vector<uint32_t> old;
@@ -128,21 +181,26 @@ Status CdxTag::BulkLoad(CdxKeyBatch batch) {
     if (!s.ok()) return s;
 
     // Leaves: as many entries as fit, in order.
-    std::vector<std::pair<size_t, size_t>> leaves;  // [from, to) into order
+    std::vector<std::pair<size_t, size_t>> leaves;  // [from, to) into the sorted entries
     {
         size_t from = 0, count = 0, stored = 0;
         uint32_t maxRecno = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            const uint8_t* key = keys + size_t(order[i]) * kl;
+        uint32_t geometryFor = 0;  // the largest record number `entry` was chosen for
+        size_t entry = ChooseLeafGeometry(kl, 0).entrySize;
+        for (size_t i = 0; i < kept; ++i) {
+            const uint8_t* key = keys + i * kl;
             uint32_t trail = TrailCount(key, kl, f);
             uint32_t dup = 0;
             if (count > 0) {
-                const uint8_t* prev = keys + size_t(order[i - 1]) * kl;
+                const uint8_t* prev = key - kl;
                 while (dup < kl - trail && prev[dup] == key[dup]) ++dup;
             }
-            uint32_t recno = batch.recnos[order[i]];
+            uint32_t recno = recnos[i];
             uint32_t newMax = std::max(maxRecno, recno);
-            size_t entry = ChooseLeafGeometry(kl, newMax).entrySize;
+            if (newMax != geometryFor) {
+                geometryFor = newMax;
+                entry = ChooseLeafGeometry(kl, newMax).entrySize;
+            }
             if (count > 0 && (count + 1) * entry + stored + (kl - dup - trail) > kLeafArea) {
                 leaves.emplace_back(from, i);
                 from = i;
@@ -150,12 +208,14 @@ Status CdxTag::BulkLoad(CdxKeyBatch batch) {
                 stored = 0;
                 newMax = recno;
                 dup = 0;
+                geometryFor = newMax;
+                entry = ChooseLeafGeometry(kl, newMax).entrySize;
             }
             ++count;
             stored += kl - dup - trail;
             maxRecno = newMax;
         }
-        if (count > 0 || leaves.empty()) leaves.emplace_back(from, order.size());
+        if (count > 0 || leaves.empty()) leaves.emplace_back(from, kept);
     }
 
     // Every new page goes after the current end, leaves first, then each
@@ -193,12 +253,9 @@ Status CdxTag::BulkLoad(CdxKeyBatch batch) {
         node.left = j == 0 ? kNoPage : offset - kPageSize;
         node.right = j + 1 == leaves.size() ? kNoPage : offset + kPageSize;
         auto [from, to] = leaves[j];
-        node.keys.resize((to - from) * kl);
-        node.recnos.resize(to - from);
-        for (size_t i = from; i < to; ++i) {
-            std::memcpy(node.key(i - from), keys + size_t(order[i]) * kl, kl);
-            node.recnos[i - from] = batch.recnos[order[i]];
-        }
+        node.keys.assign(keys + from * kl, keys + to * kl);
+        node.recnos.assign(recnos.begin() + static_cast<ptrdiff_t>(from),
+                           recnos.begin() + static_cast<ptrdiff_t>(to));
         EncodeCdxNode(node, f, !isDirectory_, writer.NextPage());
         if (node.count() > 0) {
             above.push_back({std::vector<uint8_t>(node.lastKey(), node.lastKey() + kl),

@@ -37,6 +37,41 @@ std::optional<std::pair<std::string_view, std::string_view>> BareField(std::stri
     return std::make_pair(alias, text);
 }
 
+// Upper case without blanks: the one spelling of the simple forms below.
+std::string Squeezed(std::string_view text) {
+    std::string s;
+    for (char c : text) {
+        if (c != ' ' && c != '\t')
+            s.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return s;
+}
+
+// DELETED() (a function name may be cut to four letters) negated.
+bool IsNotDeleted(std::string_view text) {
+    std::string s = Squeezed(text);
+    std::string_view rest = s;
+    if (rest.substr(0, 5) == ".NOT.")
+        rest.remove_prefix(5);
+    else if (rest.substr(0, 1) == "!")
+        rest.remove_prefix(1);
+    else
+        return false;
+    if (rest.size() < 6 || rest.substr(rest.size() - 2) != "()") return false;
+    std::string_view name = rest.substr(0, rest.size() - 2);
+    return name.size() >= 4 && std::string_view("DELETED").substr(0, name.size()) == name;
+}
+
+// The field name inside UPPER(...), when that is the whole expression.
+std::optional<std::string> UpperArgument(std::string_view text) {
+    std::string s = Squeezed(text);
+    for (std::string_view open : {"UPPER(", "UPPE("}) {
+        if (s.size() > open.size() + 1 && s.compare(0, open.size(), open) == 0 && s.back() == ')')
+            return s.substr(open.size(), s.size() - open.size() - 1);
+    }
+    return std::nullopt;
+}
+
 uint32_t FixedLength(IndexKeyType type) {
     switch (type) {
         case IndexKeyType::Integer:
@@ -222,6 +257,24 @@ Result<IndexKeyBuilder> IndexKeyBuilder::Make(const DbfLayout& layout,
     if (auto bare = BareField(keyExpression)) b.bareField_ = binder.FieldIndex(bare->second);
     CompileOptions options;
     options.caseMap = &CaseMapForLanguageDriver(layout.languageDriver);
+    b.caseMap_ = options.caseMap;
+    if (b.type_ == IndexKeyType::Character) {
+        auto isCharacter = [&](int field) {
+            return field >= 0 &&
+                   layout.fields[static_cast<size_t>(field)].type == FieldType::Character;
+        };
+        if (isCharacter(b.bareField_)) {
+            b.direct_ = Direct::Field;
+            b.directField_ = b.bareField_;
+        } else if (auto inner = UpperArgument(keyExpression)) {
+            auto bare = BareField(*inner);
+            int field = bare ? binder.FieldIndex(bare->second) : -1;
+            if (isCharacter(field)) {
+                b.direct_ = Direct::UpperField;
+                b.directField_ = field;
+            }
+        }
+    }
     auto key = Expression::Compile(keyExpression, binder, options);
     if (!key.ok()) return key.status();
     b.key_ = std::move(*key);
@@ -231,8 +284,24 @@ Result<IndexKeyBuilder> IndexKeyBuilder::Make(const DbfLayout& layout,
         if (!cond->IsLogical())
             return Status::InvalidArgument("FOR expression " + forExpression + " is not logical");
         b.for_ = std::move(*cond);
+        b.forNotDeleted_ = IsNotDeleted(forExpression);
     }
     return b;
+}
+
+bool IndexKeyBuilder::BuildDirect(std::string_view record, std::string* key) const {
+    const FieldInfo& f = context_->layout().fields[static_cast<size_t>(directField_)];
+    if (record.size() < f.offset + f.width) return false;
+    const uint32_t inner = keyLength_ - (nullable_ ? 1 : 0);
+    const uint32_t copied = std::min<uint32_t>(inner, f.width);
+    key->assign(nullable_ ? 1 : 0, '\x80');
+    key->append(record.data() + f.offset, copied);
+    if (direct_ == Direct::UpperField) {
+        for (size_t i = key->size() - copied; i < key->size(); ++i)
+            (*key)[i] = static_cast<char>(caseMap_->Upper(static_cast<unsigned char>((*key)[i])));
+    }
+    key->resize(keyLength_, ' ');
+    return true;
 }
 
 std::string IndexKeyBuilder::EncodeValue(const Value& v) const {
@@ -258,7 +327,9 @@ Status IndexKeyBuilder::Build(std::string_view record, uint32_t recno, std::stri
                               bool* included) const {
     context_->Set(record, recno);
     *included = true;
-    if (for_) {
+    if (forNotDeleted_) {
+        *included = !context_->Deleted();
+    } else if (for_) {
         auto test = for_->Test(*context_);
         if (!test.ok()) return test.status();
         *included = *test;
@@ -267,6 +338,7 @@ Status IndexKeyBuilder::Build(std::string_view record, uint32_t recno, std::stri
         *key = EncodeNullableKey(std::nullopt, keyLength_);
         return Status::Ok();
     }
+    if (direct_ != Direct::None && BuildDirect(record, key)) return Status::Ok();
     std::string inner;
     if (type_ == IndexKeyType::Integer || type_ == IndexKeyType::DateTime) {
         // Binary fields are keyed from their stored bytes.

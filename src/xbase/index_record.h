@@ -85,6 +85,9 @@ class IndexKeyBuilder {
     IndexKeyBuilder(const DbfLayout& layout)
         : context_(std::make_shared<RawRecordContext>(layout)) {}
     std::string EncodeValue(const Value& value) const;
+    // The key of a Direct key expression; false when the record is too short
+    // (the evaluator then reports it).
+    bool BuildDirect(std::string_view record, std::string* key) const;
 
     std::optional<Expression> key_;
     std::optional<Expression> for_;
@@ -92,6 +95,14 @@ class IndexKeyBuilder {
     uint32_t keyLength_ = 0;
     bool nullable_ = false;
     int bareField_ = -1;  // layout index when the key is a single field
+    // Keys of the commonest tags come straight from the record bytes: a
+    // character field as stored or UPPER() of one, and a FOR condition that
+    // only excludes deleted records. They give what the evaluator gives.
+    enum class Direct { None, Field, UpperField };
+    Direct direct_ = Direct::None;
+    int directField_ = -1;
+    const CaseMap* caseMap_ = nullptr;
+    bool forNotDeleted_ = false;
     std::shared_ptr<RawRecordContext> context_;
     mutable Value scratch_;
 };

@@ -2,6 +2,7 @@
 // inserts, removes, seeks and cursor steps, in memory and after reopening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <set>
@@ -238,26 +239,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CdxBulkLoad, BuildsTheSameTreeContentAsInserts) {
-    for (uint32_t n : {0u, 1u, 37u, 5000u}) {
-        CdxTagDefinition def{"B", "K", "", 10, IndexKeyType::Character};
-        auto file = CdxFile::CreateInStore(MakeCdxMemoryStore(""), {def});
-        ASSERT_TRUE(file.ok());
-        CdxTag& tag = *(*file)->tag(0);
-        std::mt19937 rng(n);
-        Model model(false, false);
-        CdxKeyBatch batch(10);
-        for (uint32_t r = 1; r <= n; ++r) {
-            std::string key = EncodeCharacterKey(std::to_string(rng() % 1000), 10);
-            batch.Add(key, r);
-            model.Insert(key, r);
+    // Key lengths around the widths the sort compares at once (8 and 16
+    // bytes), keys sharing long beginnings, record numbers in no order, some
+    // entries given twice.
+    struct Shape {
+        uint32_t keyLength;
+        bool unique;
+    };
+    for (Shape shape :
+         {Shape{10, false}, Shape{3, false}, Shape{16, false}, Shape{40, false}, Shape{40, true}}) {
+        for (uint32_t n : {0u, 1u, 37u, 5000u}) {
+            const uint32_t kl = shape.keyLength;
+            std::string when = "bulk load of " + std::to_string(n) + " keys of " +
+                               std::to_string(kl) + (shape.unique ? " bytes, unique" : " bytes");
+            CdxTagDefinition def{"B", "K", "", kl, IndexKeyType::Character, shape.unique};
+            auto file = CdxFile::CreateInStore(MakeCdxMemoryStore(""), {def});
+            ASSERT_TRUE(file.ok());
+            CdxTag& tag = *(*file)->tag(0);
+            std::mt19937 rng(n + kl);
+            std::vector<uint32_t> recnos(n);
+            for (uint32_t r = 0; r < n; ++r) recnos[r] = r + 1;
+            std::shuffle(recnos.begin(), recnos.end(), rng);
+            Model model(shape.unique, false);
+            CdxKeyBatch batch(kl);
+            const std::string common(kl > 20 ? 18 : 0, 'P');
+            for (uint32_t r : recnos) {
+                std::string key = EncodeCharacterKey(common + std::to_string(rng() % 1000), kl);
+                batch.Add(key, r);
+                if (r % 97 == 0) batch.Add(key, r);
+                model.Insert(key, r);
+            }
+            ASSERT_TRUE(tag.Insert(EncodeCharacterKey("OLD", kl), 99999).ok());
+            ASSERT_TRUE(tag.BulkLoad(std::move(batch)).ok());
+            ExpectSameWalk(tag, model, when);
+            // The built tree takes changes like any other.
+            ASSERT_TRUE(tag.Insert(EncodeCharacterKey("500", kl), n + 1).ok());
+            model.Insert(EncodeCharacterKey("500", kl), n + 1);
+            ExpectSameWalk(tag, model, "insert after " + when);
         }
-        ASSERT_TRUE(tag.Insert(EncodeCharacterKey("OLD", 10), 99999).ok());
-        ASSERT_TRUE(tag.BulkLoad(std::move(batch)).ok());
-        ExpectSameWalk(tag, model, "bulk load of " + std::to_string(n));
-        // The built tree takes changes like any other.
-        ASSERT_TRUE(tag.Insert(EncodeCharacterKey("500", 10), n + 1).ok());
-        model.Insert(EncodeCharacterKey("500", 10), n + 1);
-        ExpectSameWalk(tag, model, "insert after bulk load of " + std::to_string(n));
     }
 }
 
