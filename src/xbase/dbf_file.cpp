@@ -272,15 +272,16 @@ Result<uint32_t> DbfFile::Append(std::string_view bytes) {
         Status s = o->BeforeRecordChange(change);
         if (!s.ok()) return s;
     }
-    std::string out(bytes);
-    out.push_back(0x1A);
-    Status s = PWrite(out.data(), out.size(), RecordOffset(recno));
+    // The record and the end-of-file mark in one write. The header's count
+    // follows on Flush() or close: handles in this process share the count,
+    // and an open after a crash counts the whole records the file holds.
+    appendBuffer_.assign(bytes);
+    appendBuffer_.push_back(0x1A);
+    Status s = PWrite(appendBuffer_.data(), appendBuffer_.size(), RecordOffset(recno));
     ++generation_;
     if (!s.ok()) return s;
     layout_.recordCount = recno;
     if (mapped_ && RecordOffset(recno + 1) > mappedLength_) Remap(RecordOffset(recno + 1));
-    s = StoreCountAndDate();
-    if (!s.ok()) return s;
     Status after;
     for (TableObserver* o : observers_) {
         Status r = o->AfterRecordChange(change);

@@ -5,6 +5,8 @@
 // file and one list of observers. Every write goes straight to the file
 // (no write-back cache) and bumps generation(), which tells handles that
 // their read buffers are stale: a stored write is seen by every handle.
+// The header's record count and date are stored by Flush() (and so on
+// close), not by every append.
 // Not thread-safe: the program is single-threaded.
 #pragma once
 
@@ -102,6 +104,7 @@ class DbfFile {
     std::unique_ptr<MemoFile> memo_;
     Status memoStatus_;
     std::vector<TableObserver*> observers_;
+    std::string appendBuffer_;  // record + end-of-file mark, reused by Append
     // Read-only shared mapping, longer than the file so appends rarely remap;
     // only bytes of whole counted records are ever read through it.
     const char* mapped_ = nullptr;

@@ -16,7 +16,10 @@ Result<std::string> FormatNumber(double value, int width, int decimals) {
     // 15 significant digits are all a double holds; rounding is done on them
     // in decimal so that the stored text matches what the user saw.
     char sci[40];
-    std::snprintf(sci, sizeof sci, "%.14e", std::fabs(value));
+    // to_chars gives printf's "%.14e" text, without its locale and format parsing.
+    auto done = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value),
+                              std::chars_format::scientific, 14);
+    *done.ptr = '\0';
     std::string digits;
     digits.push_back(sci[0]);
     digits.append(sci + 2, 14);

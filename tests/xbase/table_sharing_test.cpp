@@ -97,6 +97,24 @@ TEST(TableSharingTest, CloseStoresCountAndDate) {
     EXPECT_EQ(bytes[3], 9);
 }
 
+TEST(TableSharingTest, AppendsLeftUnclosedAreAllFoundOnOpen) {
+    // The header count waits for the close; the files as a crash would leave
+    // them still give every appended record.
+    TempDir dir, copy;
+    auto t = Codes(dir, {"A", "B", "C"});
+    WriteFile(copy / "codes.dbf", ReadFile(dir / "codes.dbf"));
+    WriteFile(copy / "codes.fpt", ReadFile(dir / "codes.fpt"));
+    auto other = Table::Open(dir / "codes");
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ((*other)->RecordCount(), 3u);  // handles share the count
+    auto crashed = Table::Open(copy / "codes");
+    ASSERT_TRUE(crashed.ok()) << crashed.status().message();
+    EXPECT_EQ((*crashed)->RecordCount(), 3u);
+    (*crashed)->Bottom();
+    EXPECT_EQ((*crashed)->Str("CODE"), "C   ");
+    EXPECT_EQ((*crashed)->Memo("NOTE").value(), "note C");
+}
+
 TEST(TableSharingTest, CountMismatchKeepsTheWholeRecords) {
     struct Case {
         const char* what;
