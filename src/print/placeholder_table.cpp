@@ -1,9 +1,9 @@
 #include "print/placeholder_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace vux::print {
 
@@ -25,14 +25,14 @@ double RoundDecimals(double value, int decimals) {
     return static_cast<double>(q) / scale;
 }
 
+// Always with a decimal point: printf would follow the C locale, which the
+// windowing library sets from the user's (a decimal comma in Slovenia).
 std::string FormatNumber(double number, int decimals) {
-    const int n = ClampDecimals(decimals);
-    int size = std::snprintf(nullptr, 0, "%.*f", n, number);
-    if (size <= 0) return {};
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", n, number);
-    text.resize(static_cast<size_t>(size));
-    return text;
+    char buffer[400];  // the widest double in fixed notation with 15 decimals
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number,
+                                      std::chars_format::fixed, ClampDecimals(decimals));
+    if (error != std::errc()) return {};
+    return std::string(buffer, end);
 }
 
 void CPlaceholderTable::AddValue(std::string name, std::string text) {

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <clocale>
 #include <cstdlib>
 
 #include "ui/form_view.h"
@@ -167,7 +168,11 @@ class FormDialog : public QDialog {
 
 }  // namespace
 
-QtSession::QtSession(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {}
+QtSession::QtSession(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
+    // QApplication takes the user's locale for the C library too; the tables,
+    // settings and printouts always write numbers with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+}
 QtSession::~QtSession() = default;
 
 QtWindowSystem::QtWindowSystem() {

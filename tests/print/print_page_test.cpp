@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "print/placeholder_table.h"
 
 namespace vux::print {
@@ -129,6 +131,19 @@ TEST(RoundDecimalsTest, HalfUpForPositiveCutForNegative) {
         EXPECT_EQ(table.GetValue("n", 0), c.printed) << c.value << " " << c.decimals;
     }
     EXPECT_DOUBLE_EQ(RoundDecimals(0.125, 2), 0.13);
+}
+
+TEST(RoundDecimalsTest, PrintedWithAPointWhateverTheLocale) {
+    // The windowing library switches the C locale to the user's; amounts on
+    // paper keep their decimal point.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "sl_SI.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
+    CPlaceholderTable table;
+    table.AddNumber("n", 1234.5, 2);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(table.GetValue("n", 0), "1234.50");
 }
 
 TEST(PlaceholderTableTest, OccurrencesCountPerName) {
