@@ -277,12 +277,42 @@ Result<std::unique_ptr<CdxFile>> CdxFile::CreateInStore(std::unique_ptr<CdxPageS
     return file;
 }
 
+namespace {
+
+// Memory of a decoded page: its arrays, the node and the cache's bookkeeping.
+size_t NodeBytes(const CdxNode& n) {
+    return n.keys.capacity() + (n.recnos.capacity() + n.children.capacity()) * sizeof(uint32_t) +
+           sizeof(CdxNode) + 128;
+}
+
+}  // namespace
+
+void CdxFile::Recount(CacheEntry& entry) {
+    size_t now = NodeBytes(*entry.node);
+    cacheBytes_ = cacheBytes_ - entry.bytes + now;
+    entry.bytes = now;
+}
+
+void CdxFile::AddToCache(const CdxNodeRef& node, CdxTag& owner) {
+    lru_.push_front(node->offset);
+    size_t bytes = NodeBytes(*node);
+    cache_[node->offset] = CacheEntry{node, &owner, lru_.begin(), bytes};
+    cacheBytes_ += bytes;
+}
+
+CdxFile::CacheIterator CdxFile::EraseFromCache(CacheIterator it) {
+    cacheBytes_ -= it->second.bytes;
+    lru_.erase(it->second.lru);
+    return cache_.erase(it);
+}
+
 Result<CdxNodeRef> CdxFile::LoadNode(CdxTag& owner, uint32_t offset) {
     auto it = cache_.find(offset);
     if (it != cache_.end()) {
         if (it->second.owner != &owner)
             return Status::Corruption("page " + Hex(offset) + " belongs to two trees");
         lru_.splice(lru_.begin(), lru_, it->second.lru);
+        Recount(it->second);  // it may have grown since it was last counted
         return it->second.node;
     }
     if (offset % kPageSize != 0 || offset < kHeaderSize || uint64_t(offset) + kPageSize > end_) {
@@ -294,8 +324,7 @@ Result<CdxNodeRef> CdxFile::LoadNode(CdxTag& owner, uint32_t offset) {
     auto node = std::make_shared<CdxNode>();
     s = DecodeCdxNode(page, offset, owner.keyLength(), owner.filler(), node.get());
     if (!s.ok()) return s;
-    lru_.push_front(offset);
-    cache_.emplace(offset, CacheEntry{node, &owner, lru_.begin()});
+    AddToCache(node, owner);
     s = Evict();
     if (!s.ok()) return s;
     return node;
@@ -323,8 +352,7 @@ Result<CdxNodeRef> CdxFile::NewNode(CdxTag& owner, bool leaf) {
     node->leaf = leaf;
     node->keyLength = owner.keyLength();
     node->dirty = true;
-    lru_.push_front(*offset);
-    cache_[*offset] = CacheEntry{node, &owner, lru_.begin()};
+    AddToCache(node, owner);
     Status s = Evict();
     if (!s.ok()) return s;
     return node;
@@ -332,10 +360,7 @@ Result<CdxNodeRef> CdxFile::NewNode(CdxTag& owner, bool leaf) {
 
 void CdxFile::FreeNode(const CdxNodeRef& node) {
     auto it = cache_.find(node->offset);
-    if (it != cache_.end()) {
-        lru_.erase(it->second.lru);
-        cache_.erase(it);
-    }
+    if (it != cache_.end()) EraseFromCache(it);
     node->dirty = false;
     ReleasePage(node->offset);
 }
@@ -352,9 +377,13 @@ Status CdxFile::WriteBack(const CdxNode& node, const CdxTag& owner) {
 }
 
 Status CdxFile::Evict() {
-    if (cache_.size() <= cacheCapacity_) return Status::Ok();
+    auto over = [&] {
+        return cache_.size() > cacheCapacity_ ||
+               (cacheBytes_ > kDefaultCacheBytes && cache_.size() > 8);
+    };
+    if (!over()) return Status::Ok();
     auto it = lru_.end();
-    while (cache_.size() > cacheCapacity_ && it != lru_.begin()) {
+    while (over() && it != lru_.begin()) {
         --it;
         auto entry = cache_.find(*it);
         // Pages held by a running operation or a cursor stay.
@@ -363,8 +392,8 @@ Status CdxFile::Evict() {
             Status s = WriteBack(*entry->second.node, *entry->second.owner);
             if (!s.ok()) return s;
         }
-        cache_.erase(entry);
-        it = lru_.erase(it);
+        ++it;  // erasing the entry erases its list node
+        EraseFromCache(entry);
     }
     return Status::Ok();
 }
@@ -380,8 +409,7 @@ Status CdxFile::DropCached(const CdxTag* owner, bool discard) {
             if (!s.ok()) return s;
         }
         it->second.node->dirty = false;
-        lru_.erase(it->second.lru);
-        it = cache_.erase(it);
+        it = EraseFromCache(it);
     }
     return Status::Ok();
 }

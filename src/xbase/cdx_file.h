@@ -71,9 +71,13 @@ class CdxFile {
     // Bytes of the whole file after a flush (tests, tools).
     CdxPageStore& store() { return *store_; }
 
-    // Upper bound of decoded pages kept in memory (tests make it small to
-    // exercise write-back).
-    static constexpr size_t kDefaultCacheCapacity = 2048;
+    // Decoded pages kept in memory: at most this many pages and about this
+    // many bytes of them (a page of long, well compressed keys decodes to
+    // many times its 512 bytes), whichever is reached first. Enough for the
+    // pages that appends in no key order touch in a table of some 100,000
+    // records. Tests make the page limit small to exercise write-back.
+    static constexpr size_t kDefaultCacheCapacity = 16384;
+    static constexpr size_t kDefaultCacheBytes = size_t(16) << 20;
     void SetCacheCapacity(size_t pages) { cacheCapacity_ = pages < 8 ? 8 : pages; }
 
   private:
@@ -114,10 +118,17 @@ class CdxFile {
         CdxNodeRef node;
         CdxTag* owner;
         std::list<uint32_t>::iterator lru;
+        size_t bytes;  // the node's memory when last counted
     };
+    using CacheIterator = std::unordered_map<uint32_t, CacheEntry>::iterator;
+    void Recount(CacheEntry& entry);
+    void AddToCache(const CdxNodeRef& node, CdxTag& owner);
+    CacheIterator EraseFromCache(CacheIterator it);
+
     std::unordered_map<uint32_t, CacheEntry> cache_;
     std::list<uint32_t> lru_;  // most recently used first
     size_t cacheCapacity_ = kDefaultCacheCapacity;
+    size_t cacheBytes_ = 0;
 };
 
 }  // namespace vux::xbase
