@@ -138,6 +138,10 @@ struct SearchCase {
     std::vector<std::string> rows;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StockSearch : public StockDlgTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(StockSearch, NarrowsTheList) {
