@@ -93,6 +93,7 @@ size_t CdxTag::LowerBound(const CdxNode& node, const uint8_t* key, uint32_t recn
 
 Status CdxTag::Descend(const uint8_t* key, uint32_t recno, std::vector<Step>* path) {
     path->clear();
+    path->reserve(8);  // one allocation for any usual depth
     uint32_t offset = header_.root;
     for (uint32_t depth = 0;; ++depth) {
         if (depth > kMaxDepth)

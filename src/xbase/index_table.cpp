@@ -126,46 +126,45 @@ Status TableIndex::Writable() const {
 }
 
 Status TableIndex::BeforeRecordChange(const RecordChange& change) {
+    changePending_ = false;
     Status s = Writable();
     if (!s.ok()) return s;
-    before_.assign(tags_.size() * 2, std::nullopt);
+    pending_.resize(tags_.size());
     for (size_t i = 0; i < tags_.size(); ++i) {
-        std::string key;
-        bool included = false;
+        PendingKeys& p = pending_[i];
+        p.hadWas = false;
         if (!change.IsAppend()) {
-            s = tags_[i].keys->Build(change.before, change.recno, &key, &included);
+            s = tags_[i].keys->Build(change.before, change.recno, &p.was, &p.hadWas);
             if (!s.ok()) return WithWhere(tags_[i].cdx->Where(), s);
-            if (included) before_[2 * i] = key;
         }
         // The new keys are computed here too, so that nothing can fail once
         // the record is written.
-        s = tags_[i].keys->Build(change.after, change.recno, &key, &included);
+        s = tags_[i].keys->Build(change.after, change.recno, &p.now, &p.hasNow);
         if (!s.ok()) return WithWhere(tags_[i].cdx->Where(), s);
-        if (included) before_[2 * i + 1] = key;
     }
+    changePending_ = true;
     return Status::Ok();
 }
 
 Status TableIndex::AfterRecordChange(const RecordChange& change) {
-    if (before_.size() != tags_.size() * 2)
+    if (!changePending_ || pending_.size() != tags_.size())
         return Status::Corruption(indexPath_.string() + ": index change out of step");
+    changePending_ = false;
     for (size_t i = 0; i < tags_.size(); ++i) {
-        const auto& was = before_[2 * i];
-        const auto& now = before_[2 * i + 1];
-        if (was == now) continue;
+        const PendingKeys& p = pending_[i];
+        if (p.hadWas == p.hasNow && (!p.hasNow || p.was == p.now)) continue;
         CdxTag& tag = *tags_[i].cdx;
-        if (was) {
-            Status s = tag.Remove(*was, change.recno);
+        if (p.hadWas) {
+            Status s = tag.Remove(p.was, change.recno);
             // An entry already missing (an index another tool let go stale)
             // is no reason to stop.
             if (!s.ok() && !s.IsNotFound()) return s;
         }
-        if (now) {
-            Status s = tag.Insert(*now, change.recno);
+        if (p.hasNow) {
+            Status s = tag.Insert(p.now, change.recno);
             if (!s.ok()) return s;
         }
     }
-    before_.clear();
     return Status::Ok();
 }
 

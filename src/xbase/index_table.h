@@ -89,8 +89,15 @@ class TableIndex : public TableObserver {
     std::vector<Tag> tags_;
     Status damage_;
     uint64_t generation_ = 0;
-    // Keys of the record about to change, per tag (nullopt: not in the tag).
-    std::vector<std::optional<std::string>> before_;
+    // Keys of the record about to change, per tag: the old entry and the new
+    // one, each with whether the record is in the tag. Kept between changes
+    // so that their buffers are reused.
+    struct PendingKeys {
+        std::string was, now;
+        bool hadWas = false, hasNow = false;
+    };
+    std::vector<PendingKeys> pending_;
+    bool changePending_ = false;
 };
 
 // Opens the production index of the table's file unless it is open already;
