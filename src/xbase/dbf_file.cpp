@@ -232,7 +232,41 @@ Status DbfFile::ReadRecords(uint32_t first, uint32_t count, char* out) const {
     if (first < 1 || count == 0 || first - 1 + static_cast<uint64_t>(count) > layout_.recordCount)
         return Status::InvalidArgument(name_ + ": record " + std::to_string(first) +
                                        " is outside the table");
-    return PRead(out, static_cast<size_t>(count) * layout_.recordLength, RecordOffset(first));
+    const size_t rl = layout_.recordLength;
+    uint32_t inFile = count;
+    if (!pending_.empty() && uint64_t(first) + count > pendingFirst_) {
+        uint32_t from = std::max(first, pendingFirst_);  // first record held in memory
+        inFile = from - first;
+        std::memcpy(out + inFile * rl, pending_.data() + (from - pendingFirst_) * rl,
+                    (count - inFile) * rl);
+    }
+    if (inFile == 0) return Status::Ok();
+    return PRead(out, inFile * rl, RecordOffset(first));
+}
+
+Status DbfFile::ReserveForAppends(uint64_t from) {
+    uint64_t length = kAppendBuffer + layout_.recordLength + 1;
+    if (from + length <= reservedEnd_) return Status::Ok();
+    int r =
+        ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(length));
+    if (r == 0) {
+        reservedEnd_ = from + length;
+        return Status::Ok();
+    }
+    if (errno == ENOSPC || errno == EDQUOT) return Fail("cannot add a record");
+    gatherAppends_ = false;  // no reservation here: records are written one by one
+    return Status::Ok();
+}
+
+Status DbfFile::WritePending() {
+    if (pending_.empty()) return Status::Ok();
+    pending_.push_back(0x1A);
+    Status s = PWrite(pending_.data(), pending_.size(), RecordOffset(pendingFirst_));
+    pending_.pop_back();
+    if (!s.ok()) return s;  // kept for another try; reads still find the records
+    pending_.clear();
+    ++generation_;  // handles drop pointers into the buffer
+    return Status::Ok();
 }
 
 Status DbfFile::WriteRecord(uint32_t recno, std::string_view bytes) {
@@ -242,8 +276,10 @@ Status DbfFile::WriteRecord(uint32_t recno, std::string_view bytes) {
     if (bytes.size() != layout_.recordLength)
         return Status::InvalidArgument(name_ + ": record of wrong length");
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    Status s = WritePending();
+    if (!s.ok()) return s;
     std::string old(layout_.recordLength, '\0');
-    Status s = PRead(old.data(), old.size(), RecordOffset(recno));
+    s = PRead(old.data(), old.size(), RecordOffset(recno));
     if (!s.ok()) return s;
     RecordChange change{recno, old, bytes};
     for (TableObserver* o : observers_) {
@@ -267,19 +303,37 @@ Result<uint32_t> DbfFile::Append(std::string_view bytes) {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
     if (layout_.recordCount == 0xFFFFFFFFu) return Status::IoError(name_ + ": table is full");
     uint32_t recno = layout_.recordCount + 1;
+    // Whatever can fail happens before the observers see the record.
+    if (gatherAppends_) {
+        if (pending_.size() + bytes.size() > kAppendBuffer) {
+            Status s = WritePending();
+            if (!s.ok()) return s;
+        }
+        if (pending_.empty()) {
+            Status s = ReserveForAppends(RecordOffset(recno));
+            if (!s.ok()) return s;
+        }
+    }
     RecordChange change{recno, std::string_view(), bytes};
     for (TableObserver* o : observers_) {
         Status s = o->BeforeRecordChange(change);
         if (!s.ok()) return s;
     }
-    // The record and the end-of-file mark in one write. The header's count
-    // follows on Flush() or close: handles in this process share the count,
-    // and an open after a crash counts the whole records the file holds.
-    appendBuffer_.assign(bytes);
-    appendBuffer_.push_back(0x1A);
-    Status s = PWrite(appendBuffer_.data(), appendBuffer_.size(), RecordOffset(recno));
-    ++generation_;
-    if (!s.ok()) return s;
+    // The header's count follows on Flush() or close: handles in this process
+    // share the count, and an open after a crash counts the whole records the
+    // file holds (each write ends with the end-of-file mark).
+    if (gatherAppends_) {
+        if (pending_.empty()) pendingFirst_ = recno;
+        pending_.append(bytes);
+        dirty_ = true;
+        ++generation_;
+    } else {
+        appendBuffer_.assign(bytes);
+        appendBuffer_.push_back(0x1A);
+        Status s = PWrite(appendBuffer_.data(), appendBuffer_.size(), RecordOffset(recno));
+        ++generation_;
+        if (!s.ok()) return s;
+    }
     layout_.recordCount = recno;
     if (mapped_ && RecordOffset(recno + 1) > mappedLength_) Remap(RecordOffset(recno + 1));
     Status after;
@@ -304,6 +358,8 @@ Status DbfFile::StoreCountAndDate() {
 
 Status DbfFile::Pack() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    Status written = WritePending();
+    if (!written.ok()) return written;
     const uint32_t rl = layout_.recordLength;
     const uint32_t perChunk = std::max<uint32_t>(1, static_cast<uint32_t>(kPackChunk / rl));
     std::vector<char> in(static_cast<size_t>(perChunk) * rl);
@@ -346,6 +402,8 @@ Status DbfFile::Pack() {
 
 Status DbfFile::Zap() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    pending_.clear();
+    reservedEnd_ = 0;
     ++generation_;
     layout_.recordCount = 0;
     uint64_t end = layout_.headerLength;
@@ -368,7 +426,15 @@ Status DbfFile::Zap() {
 
 Status DbfFile::Flush() {
     if (!writable_ || !dirty_) return Status::Ok();
-    Status s = StoreCountAndDate();
+    Status s = WritePending();
+    if (!s.ok()) return s;
+    if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
+        // Give back the room reserved past the end of the file.
+        if (::ftruncate(fd_, static_cast<off_t>(RecordOffset(layout_.recordCount + 1) + 1)) != 0)
+            return Fail("cannot write");
+        reservedEnd_ = 0;
+    }
+    s = StoreCountAndDate();
     if (!s.ok()) return s;
     if (::fsync(fd_) != 0) return Fail("cannot sync");
     if (memo_) {

@@ -2,10 +2,13 @@
 //
 // Handles (Table) open the same file through a process-wide registry keyed
 // by device and inode, so they share one header, one record count, one memo
-// file and one list of observers. Every write goes straight to the file
-// (no write-back cache) and bumps generation(), which tells handles that
-// their read buffers are stale: a stored write is seen by every handle.
-// The header's record count and date are stored by Flush() (and so on
+// file and one list of observers. Every change bumps generation(), which
+// tells handles that their read buffers are stale: a stored write is seen by
+// every handle. Changed records go straight to the file. Appended records
+// are gathered (up to kAppendBuffer bytes, disk space for them reserved
+// first, so a full disk fails the append itself) and written together by
+// the next change, Flush() or close; reads serve them from memory until
+// then. The header's record count and date are stored by Flush() (and so on
 // close), not by every append.
 // Not thread-safe: the program is single-threaded.
 #pragma once
@@ -56,6 +59,8 @@ class DbfFile {
     // nullptr (not mapped: use ReadRecords). Valid while generation() stays.
     const char* MappedRecord(uint32_t recno) const {
         if (recno < 1 || recno > layout_.recordCount) return nullptr;
+        if (!pending_.empty() && recno >= pendingFirst_)
+            return pending_.data() + size_t(recno - pendingFirst_) * layout_.recordLength;
         uint64_t end = RecordOffset(recno) + layout_.recordLength;
         return end <= mappedLength_ ? mapped_ + RecordOffset(recno) : nullptr;
     }
@@ -67,8 +72,8 @@ class DbfFile {
     Status Pack();
     // Removes every record and every memo.
     Status Zap();
-    // Writes the header (count, last-update date) when anything changed and
-    // syncs the table and memo files.
+    // Writes the gathered appends and the header (count, last-update date)
+    // when anything changed and syncs the table and memo files.
     Status Flush();
 
     // The memo file; an error when the table has memo fields but the file is missing.
@@ -104,7 +109,16 @@ class DbfFile {
     std::unique_ptr<MemoFile> memo_;
     Status memoStatus_;
     std::vector<TableObserver*> observers_;
-    std::string appendBuffer_;  // record + end-of-file mark, reused by Append
+    // Appended records not yet written, from record pendingFirst_ on; the
+    // file has room reserved for them up to reservedEnd_.
+    static constexpr size_t kAppendBuffer = size_t(64) << 10;
+    Status WritePending();
+    Status ReserveForAppends(uint64_t from);
+    std::string pending_;
+    uint32_t pendingFirst_ = 0;
+    uint64_t reservedEnd_ = 0;
+    bool gatherAppends_ = true;  // false where the file system cannot reserve space
+    std::string appendBuffer_;   // record + end-of-file mark when written at once
     // Read-only shared mapping, longer than the file so appends rarely remap;
     // only bytes of whole counted records are ever read through it.
     const char* mapped_ = nullptr;

@@ -9,6 +9,7 @@
 #include "table_test_util.h"
 #include "xbase/database.h"
 #include "xbase/field_codec.h"
+#include "xbase/index_key.h"
 #include "xbase/table.h"
 
 namespace vux::xbase {
@@ -97,22 +98,72 @@ TEST(TableSharingTest, CloseStoresCountAndDate) {
     EXPECT_EQ(bytes[3], 9);
 }
 
-TEST(TableSharingTest, AppendsLeftUnclosedAreAllFoundOnOpen) {
-    // The header count waits for the close; the files as a crash would leave
-    // them still give every appended record.
+TEST(TableSharingTest, GatheredAppendsAreSeenEverywhereAndStoredByFlush) {
+    // Enough records that the gathered appends are written out a few times
+    // on the way; handles read them wherever they are, a change reaches a
+    // record still held in memory, and the files as a crash would leave
+    // them after Flush() hold every record.
     TempDir dir, copy;
-    auto t = Codes(dir, {"A", "B", "C"});
-    WriteFile(copy / "codes.dbf", ReadFile(dir / "codes.dbf"));
-    WriteFile(copy / "codes.fpt", ReadFile(dir / "codes.fpt"));
-    auto other = Table::Open(dir / "codes");
-    ASSERT_TRUE(other.ok());
-    EXPECT_EQ((*other)->RecordCount(), 3u);  // handles share the count
-    auto crashed = Table::Open(copy / "codes");
+    const uint32_t n = 3000;  // about 300 KB
+    auto t = Table::Create(
+        dir / "wide", {{"CODE", FieldType::Character, 8, 0}, {"PAD", FieldType::Character, 90, 0}});
+    ASSERT_TRUE(t.ok()) << t.status().message();
+    auto reader = Table::Open(dir / "wide");
+    ASSERT_TRUE(reader.ok());
+    const std::string blank((*t)->layout().recordLength, ' ');
+    auto code = [](uint32_t r) { return "R" + std::to_string(r); };
+    for (uint32_t r = 1; r <= n; ++r) {
+        std::string rec = blank;
+        rec.replace(1, code(r).size(), code(r));
+        ASSERT_TRUE((*t)->file().Append(rec).ok());
+        if (r % 250 == 0) {
+            // A far record (long written) and the newest one.
+            for (uint32_t at : {r / 3 + 1, r}) {
+                ASSERT_TRUE((*reader)->Go(at));
+                EXPECT_EQ((*reader)->Str("CODE"), EncodeCharacterKey(code(at), 8)) << at;
+            }
+        }
+    }
+    {
+        // Copies of a range over the written and the held records.
+        const size_t rl = blank.size();
+        std::string range(rl * 40, '\0');
+        ASSERT_TRUE((*t)->file().ReadRecords(n - 39, 40, range.data()).ok());
+        for (uint32_t i = 0; i < 40; ++i)
+            EXPECT_EQ(range.substr(i * rl + 1, 8), EncodeCharacterKey(code(n - 39 + i), 8));
+    }
+    ASSERT_TRUE((*t)->Go(n - 1));
+    ASSERT_TRUE((*t)->SetStr("CODE", "CHANGED").ok());
+    // A walk reads in blocks across the written and the held records.
+    uint32_t seen = 0;
+    for (bool on = (*reader)->Top(); on && !(*reader)->Eof(); on = (*reader)->Skip(1)) {
+        ++seen;
+        std::string want = seen == n - 1 ? "CHANGED" : code(seen);
+        ASSERT_EQ((*reader)->Str("CODE"), EncodeCharacterKey(want, 8)) << seen;
+    }
+    EXPECT_EQ(seen, n);
+    ASSERT_TRUE((*t)->file().Append(blank).ok());
+    {
+        // Before Flush(): whole records only, counted from the file's size.
+        TempDir early;
+        WriteFile(early / "wide.dbf", ReadFile(dir / "wide.dbf"));
+        auto opened = Table::Open(early / "wide");
+        ASSERT_TRUE(opened.ok()) << opened.status().message();
+        uint32_t count = (*opened)->RecordCount();
+        ASSERT_GE(count, 1u);
+        ASSERT_LE(count, n + 1);
+        ASSERT_TRUE((*opened)->Go(std::min(count, n - 2)));
+        EXPECT_EQ((*opened)->Str("CODE"), EncodeCharacterKey(code(std::min(count, n - 2)), 8));
+    }
+    ASSERT_TRUE((*t)->Flush().ok());
+    WriteFile(copy / "wide.dbf", ReadFile(dir / "wide.dbf"));
+    auto crashed = Table::Open(copy / "wide");
     ASSERT_TRUE(crashed.ok()) << crashed.status().message();
-    EXPECT_EQ((*crashed)->RecordCount(), 3u);
-    (*crashed)->Bottom();
-    EXPECT_EQ((*crashed)->Str("CODE"), "C   ");
-    EXPECT_EQ((*crashed)->Memo("NOTE").value(), "note C");
+    EXPECT_EQ((*crashed)->RecordCount(), n + 1);
+    ASSERT_TRUE((*crashed)->Go(n));
+    EXPECT_EQ((*crashed)->Str("CODE"), EncodeCharacterKey(code(n), 8));
+    ASSERT_TRUE((*crashed)->Go(n - 1));
+    EXPECT_EQ((*crashed)->Str("CODE"), EncodeCharacterKey("CHANGED", 8));
 }
 
 TEST(TableSharingTest, CountMismatchKeepsTheWholeRecords) {
