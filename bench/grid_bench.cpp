@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "articles_data.h"
 #include "lists/gridctrl.h"
 #include "platform/device_root.h"
 #include "xbase/table.h"
@@ -21,15 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vux::bench::BenchRecords;
 using vux::lists::CGridCtrl;
 
 constexpr int kVisible = 8;  // rows of a list on the device's screen
 const char* const kTable = "\\My documents\\vux\\zaloga";
-
-uint32_t Records() {
-    const char* env = std::getenv("VUX_BENCH_RECORDS");
-    return env ? static_cast<uint32_t>(std::strtoul(env, nullptr, 10)) : 1000000u;
-}
 
 // Anonymous resident memory (the table file's mapping not counted).
 long RssAnonKiB() {
@@ -55,7 +52,7 @@ struct Device {
         if (!table.ok()) std::abort();
         vux::xbase::Table& t = *table.value();
         char code[32];
-        for (uint32_t i = 1, n = Records(); i <= n; ++i) {
+        for (uint32_t i = 1, n = BenchRecords(); i <= n; ++i) {
             std::snprintf(code, sizeof code, "ART%08u", i);
             if (!t.AppendBlank().ok() || !t.SetStr(1, code).ok() ||
                 !t.SetNumber(2, (i % 5000) / 8.0).ok() || !t.SetStr(3, "31.12.2027").ok())
@@ -90,7 +87,7 @@ void Report(benchmark::State& state, const CGridCtrl& grid, int64_t scrolled, lo
 // Line by line down through the first 100,000 rows, as a held arrow key does.
 void GridScrollLines(benchmark::State& state) {
     TheDevice();
-    const int rows = static_cast<int>(std::min<uint32_t>(100000, Records()) - kVisible);
+    const int rows = static_cast<int>(std::min<uint32_t>(100000, BenchRecords()) - kVisible);
     for (auto _ : state) {
         const long before = RssAnonKiB();
         CGridCtrl grid;

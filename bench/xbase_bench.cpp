@@ -9,13 +9,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "xbase/field_codec.h"
+#include "articles_sqlite.h"
 #include "xbase/query.h"
 #include "xbase/relation.h"
 #include "xbase/table.h"
@@ -24,38 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vux::xbase;
+using namespace vux::bench;
 
 const char* const kPrefix = "Sir";  // matches one name in eight
-
-uint32_t Records() {
-    const char* env = std::getenv("VUX_BENCH_RECORDS");
-    return env ? static_cast<uint32_t>(std::strtoul(env, nullptr, 10)) : 1000000u;
-}
-
-Schema ArticlesSchema() {
-    Schema s = {{"ARTIKEL", FieldType::Character, 16, 0},  {"NAZIV", FieldType::Character, 40, 0},
-                {"NAZIV_K", FieldType::Character, 15, 0},  {"KODA", FieldType::Character, 13, 0},
-                {"KODA_PAK", FieldType::Character, 14, 0}, {"MERA", FieldType::Character, 3, 0},
-                {"RABATNA_SK", FieldType::Numeric, 2, 0},  {"MARZNA_SK", FieldType::Numeric, 2, 0},
-                {"DAVEK", FieldType::Numeric, 5, 2},       {"KOL_V_PAK", FieldType::Numeric, 5, 0}};
-    for (const char* price : {"CENA1", "CENA2", "CENA3", "CENA4"})
-        s.push_back({price, FieldType::Numeric, 10, 2});
-    s.push_back({"TIP_ARTIKL", FieldType::Character, 8, 0});
-    return s;
-}
 
 const char* const kNames[] = {"Sir Edamec", "Mleko 3.5%", "Kruh beli", "Jogurt",
                               "Maslo",      "Salama",     "Jajca M",   "Sok jabolko"};
 
-struct Row {
-    std::string code, name;
-    double price;
-};
-
-Row MakeRow(uint32_t i) {
+ArticleRow MakeRow(uint32_t i) {
     char code[32];
     std::snprintf(code, sizeof code, "ART%08u", i);
-    return Row{code, std::string(kNames[i % 8]) + " " + std::to_string(i), (i % 1000) / 10.0};
+    return ArticleRow{code, std::string(kNames[i % 8]) + " " + std::to_string(i),
+                      (i % 1000) / 10.0};
 }
 
 struct Data {
@@ -67,7 +44,7 @@ struct Data {
     Data() {
         std::string pattern = (fs::temp_directory_path() / "vux_bench_XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        records = Records();
+        records = BenchRecords();
         MakeTable();
         MakeSqlite();
     }
@@ -76,67 +53,18 @@ struct Data {
         fs::remove_all(folder, ec);
     }
 
-    // Records are laid out by the engine's own layout and written in bulk.
     void MakeTable() {
         table = folder / "artikli.dbf";
-        auto t = Table::Create(table, ArticlesSchema());
-        if (!t.ok()) std::abort();
-        const DbfLayout layout = (*t)->layout();
-        (*t)->Close();
-        std::string bytes;
-        {
-            std::ifstream in(table, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        bytes.resize(layout.headerLength);
-        StoreLe32(bytes.data() + 4, records);
-        std::ofstream out(table, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::string rec(layout.recordLength, ' ');
-        auto put = [&](int field, const std::string& text) {
-            const FieldInfo& f = layout.fields[static_cast<size_t>(field)];
-            std::string v = text.substr(0, f.width);
-            v.resize(f.width, ' ');
-            std::memcpy(rec.data() + f.offset, v.data(), f.width);
-        };
-        for (uint32_t i = 1; i <= records; ++i) {
-            Row r = MakeRow(i);
-            std::fill(rec.begin(), rec.end(), ' ');
-            put(0, r.code);
-            put(1, r.name);
-            put(5, "kos");
-            for (int p = 10; p < 14; ++p) put(p, *FormatNumber(r.price, 10, 2));
-            out.write(rec.data(), static_cast<std::streamsize>(rec.size()));
-        }
-        out.put('\x1A');
+        WriteArticlesDbf(table, records, MakeRow);
     }
 
     void MakeSqlite() {
         sqlite = folder / "artikli.sqlite";
         sqlite3* db = nullptr;
         sqlite3_open(sqlite.c_str(), &db);
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                     "CREATE TABLE artikli(ARTIKEL TEXT, NAZIV TEXT, NAZIV_K TEXT, KODA TEXT,"
-                     " KODA_PAK TEXT, MERA TEXT, RABATNA_SK REAL, MARZNA_SK REAL, DAVEK REAL,"
-                     " KOL_V_PAK REAL, CENA1 REAL, CENA2 REAL, CENA3 REAL, CENA4 REAL,"
-                     " TIP_ARTIKL TEXT); BEGIN;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO artikli VALUES(?1, ?2, '', '', '', 'kos', 0, 0, 0, 0,"
-                           " ?3, ?3, ?3, ?3, '')",
-                           -1, &insert, nullptr);
-        for (uint32_t i = 1; i <= records; ++i) {
-            Row r = MakeRow(i);
-            sqlite3_bind_text(insert, 1, r.code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, r.name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(insert, 3, r.price);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        SqliteExec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+        CreateArticlesSqliteTable(db);
+        InsertArticlesSqlite(db, records, MakeRow);
         sqlite3_close(db);
     }
 };

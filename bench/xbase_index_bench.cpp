@@ -12,13 +12,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
-#include "xbase/field_codec.h"
+#include "articles_sqlite.h"
 #include "xbase/index_table.h"
 #include "xbase/table.h"
 
@@ -26,23 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vux::xbase;
-
-uint32_t Records() {
-    const char* env = std::getenv("VUX_BENCH_RECORDS");
-    return env ? static_cast<uint32_t>(std::strtoul(env, nullptr, 10)) : 1000000u;
-}
-
-Schema ArticlesSchema() {
-    Schema s = {{"ARTIKEL", FieldType::Character, 16, 0},  {"NAZIV", FieldType::Character, 40, 0},
-                {"NAZIV_K", FieldType::Character, 15, 0},  {"KODA", FieldType::Character, 13, 0},
-                {"KODA_PAK", FieldType::Character, 14, 0}, {"MERA", FieldType::Character, 3, 0},
-                {"RABATNA_SK", FieldType::Numeric, 2, 0},  {"MARZNA_SK", FieldType::Numeric, 2, 0},
-                {"DAVEK", FieldType::Numeric, 5, 2},       {"KOL_V_PAK", FieldType::Numeric, 5, 0}};
-    for (const char* price : {"CENA1", "CENA2", "CENA3", "CENA4"})
-        s.push_back({price, FieldType::Numeric, 10, 2});
-    s.push_back({"TIP_ARTIKL", FieldType::Character, 8, 0});
-    return s;
-}
+using namespace vux::bench;
 
 const std::vector<IndexTagSpec> kTags = {{"ART_TAG", "ARTIKEL", ".NOT. DELETED()"},
                                          {"NAZIV_TAG", "NAZIV", ".NOT. DELETED()"}};
@@ -60,19 +43,15 @@ std::string Code(uint32_t i) {
 std::string Name(uint32_t i) {
     return std::string(kNames[i % 8]) + " " + std::to_string(i * 7 % 100003);
 }
+ArticleRow Article(uint32_t i) {
+    return ArticleRow{Code(i), Name(i), (i % 1000) / 10.0};
+}
 
 long RssKiB() {
     std::ifstream in("/proc/self/statm");
     long pages = 0, resident = 0;
     in >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-void Exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
 }
 
 struct Data {
@@ -82,10 +61,10 @@ struct Data {
     Data() {
         std::string pattern = (fs::temp_directory_path() / "vux_index_bench_XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        records = Records();
+        records = BenchRecords();
         table = folder / "artikli.dbf";
         sqlite = folder / "artikli.sqlite";
-        WriteTable(table, records);
+        WriteArticlesDbf(table, records, Article);
         auto t = Table::Open(table);
         if (!t.ok() || !CreateIndex(**t, kTags).ok() || !(*t)->Close().ok()) std::abort();
         MakeSqlite(sqlite, records, true);
@@ -95,66 +74,14 @@ struct Data {
         fs::remove_all(folder, ec);
     }
 
-    // Records laid out by the engine's own layout, written in bulk.
-    static void WriteTable(const fs::path& path, uint32_t n) {
-        auto t = Table::Create(path, ArticlesSchema());
-        if (!t.ok()) std::abort();
-        const DbfLayout layout = (*t)->layout();
-        (void)(*t)->Close();
-        std::string header;
-        {
-            std::ifstream in(path, std::ios::binary);
-            header.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        header.resize(layout.headerLength);
-        StoreLe32(header.data() + 4, n);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(header.data(), static_cast<std::streamsize>(header.size()));
-        std::string rec(layout.recordLength, ' ');
-        auto put = [&](int field, const std::string& text) {
-            const FieldInfo& f = layout.fields[static_cast<size_t>(field)];
-            std::string v = text.substr(0, f.width);
-            v.resize(f.width, ' ');
-            std::memcpy(rec.data() + f.offset, v.data(), f.width);
-        };
-        for (uint32_t i = 1; i <= n; ++i) {
-            std::fill(rec.begin(), rec.end(), ' ');
-            put(0, Code(i));
-            put(1, Name(i));
-            put(5, "kos");
-            for (int p = 10; p < 14; ++p) put(p, *FormatNumber((i % 1000) / 10.0, 10, 2));
-            out.write(rec.data(), static_cast<std::streamsize>(rec.size()));
-        }
-        out.put('\x1A');
-    }
-
     static void MakeSqlite(const fs::path& path, uint32_t n, bool indexes) {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        Exec(db,
-             "CREATE TABLE artikli (artikel TEXT, naziv TEXT, naziv_k TEXT, koda TEXT, koda_pak "
-             "TEXT,"
-             " mera TEXT, rabatna_sk REAL, marzna_sk REAL, davek REAL, kol_v_pak REAL, cena1 REAL,"
-             " cena2 REAL, cena3 REAL, cena4 REAL, tip_artikl TEXT)");
-        Exec(db, "BEGIN");
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO artikli (artikel, naziv, mera, cena1, cena2, cena3, cena4) "
-                           "VALUES (?1, ?2, 'kos', ?3, ?3, ?3, ?3)",
-                           -1, &insert, nullptr);
-        for (uint32_t i = 1; i <= n; ++i) {
-            std::string code = Code(i), name = Name(i);
-            sqlite3_bind_text(insert, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(insert, 3, (i % 1000) / 10.0);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        Exec(db, "COMMIT");
+        CreateArticlesSqliteTable(db);
+        InsertArticlesSqlite(db, n, Article);
         if (indexes) {
-            Exec(db, "CREATE INDEX art_tag ON artikli(artikel)");
-            Exec(db, "CREATE INDEX naziv_tag ON artikli(naziv)");
+            SqliteExec(db, "CREATE INDEX art_tag ON artikli(artikel)");
+            SqliteExec(db, "CREATE INDEX naziv_tag ON artikli(naziv)");
         }
         sqlite3_close(db);
     }
@@ -231,11 +158,11 @@ void ReindexBoth_sqlite(benchmark::State& state) {
     sqlite3_open(d.sqlite.c_str(), &db);
     for (auto _ : state) {
         state.PauseTiming();
-        Exec(db, "DROP INDEX IF EXISTS art_tag");
-        Exec(db, "DROP INDEX IF EXISTS naziv_tag");
+        SqliteExec(db, "DROP INDEX IF EXISTS art_tag");
+        SqliteExec(db, "DROP INDEX IF EXISTS naziv_tag");
         state.ResumeTiming();
-        Exec(db, "CREATE INDEX art_tag ON artikli(artikel)");
-        Exec(db, "CREATE INDEX naziv_tag ON artikli(naziv)");
+        SqliteExec(db, "CREATE INDEX art_tag ON artikli(artikel)");
+        SqliteExec(db, "CREATE INDEX naziv_tag ON artikli(naziv)");
     }
     sqlite3_close(db);
 }
@@ -250,21 +177,10 @@ void Append100k_vux(benchmark::State& state) {
         if (!t.ok() || !CreateIndex(**t, kTags).ok()) std::abort();
         const DbfLayout& layout = (*t)->layout();
         std::string rec(layout.recordLength, ' ');
-        auto put = [&](int field, const std::string& text) {
-            const FieldInfo& f = layout.fields[static_cast<size_t>(field)];
-            std::string v = text.substr(0, f.width);
-            v.resize(f.width, ' ');
-            std::memcpy(rec.data() + f.offset, v.data(), f.width);
-        };
         state.ResumeTiming();
         // Whole records, as a bulk import writes them (one change per row).
         for (uint32_t i = 1; i <= n; ++i) {
-            std::fill(rec.begin(), rec.end(), ' ');
-            put(0, Code(i));
-            put(1, Name(i));
-            put(5, "kos");
-            std::string price = *FormatNumber((i % 1000) / 10.0, 10, 2);
-            for (int p = 10; p < 14; ++p) put(p, price);
+            FillArticleRecord(layout, Article(i), rec);
             if (!(*t)->file().Append(rec).ok()) state.SkipWithError("append failed");
         }
         if (!(*t)->Close().ok()) state.SkipWithError("close failed");
@@ -280,30 +196,11 @@ void Append100k_sqlite(benchmark::State& state) {
         fs::remove(path);
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        Exec(db,
-             "CREATE TABLE artikli (artikel TEXT, naziv TEXT, naziv_k TEXT, koda TEXT, koda_pak "
-             "TEXT,"
-             " mera TEXT, rabatna_sk REAL, marzna_sk REAL, davek REAL, kol_v_pak REAL, cena1 REAL,"
-             " cena2 REAL, cena3 REAL, cena4 REAL, tip_artikl TEXT)");
-        Exec(db, "CREATE INDEX art_tag ON artikli(artikel)");
-        Exec(db, "CREATE INDEX naziv_tag ON artikli(naziv)");
+        CreateArticlesSqliteTable(db);
+        SqliteExec(db, "CREATE INDEX art_tag ON artikli(artikel)");
+        SqliteExec(db, "CREATE INDEX naziv_tag ON artikli(naziv)");
         state.ResumeTiming();
-        Exec(db, "BEGIN");
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO artikli (artikel, naziv, mera, cena1, cena2, cena3, cena4) "
-                           "VALUES (?1, ?2, 'kos', ?3, ?3, ?3, ?3)",
-                           -1, &insert, nullptr);
-        for (uint32_t i = 1; i <= n; ++i) {
-            std::string code = Code(i), name = Name(i);
-            sqlite3_bind_text(insert, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(insert, 3, (i % 1000) / 10.0);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        Exec(db, "COMMIT");
+        InsertArticlesSqlite(db, n, Article);
         sqlite3_close(db);
     }
 }
