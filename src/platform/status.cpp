@@ -15,4 +15,9 @@ std::string Status::ToString() const {
     return std::string(kind) + ": " + message_;
 }
 
+Status Status::WithContext(const std::string& where) const {
+    if (ok()) return *this;
+    return Status(code_, where + ": " + message_);
+}
+
 }  // namespace vux

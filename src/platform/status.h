@@ -33,6 +33,8 @@ public:
     const std::string& message() const { return message_; }
     // "Corruption: <message>", for logs and error output.
     std::string ToString() const;
+    // The same kind of status with "<where>: " before its message (ok stays ok).
+    Status WithContext(const std::string& where) const;
 
 private:
     Status(Code code, std::string msg) : code_(code), message_(std::move(msg)) {}

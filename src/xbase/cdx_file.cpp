@@ -10,33 +10,11 @@ using namespace cdx;
 
 namespace {
 
-std::string Hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
-
 std::string UpperTrimmed(std::string_view name) {
     std::string s(name);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-Status Prefix(const std::string& where, const Status& s) {
-    if (s.ok()) return s;
-    switch (s.code()) {
-        case Status::Code::Corruption:
-            return Status::Corruption(where + ": " + s.message());
-        case Status::Code::NotSupported:
-            return Status::NotSupported(where + ": " + s.message());
-        case Status::Code::IoError:
-            return Status::IoError(where + ": " + s.message());
-        case Status::Code::NotFound:
-            return Status::NotFound(where + ": " + s.message());
-        default:
-            return Status::InvalidArgument(where + ": " + s.message());
-    }
 }
 
 Status CheckDefinition(const CdxTagDefinition& d) {
@@ -95,7 +73,7 @@ Result<std::unique_ptr<CdxFile>> CdxFile::OpenStore(std::unique_ptr<CdxPageStore
     Status s = file->store_->Read(0, block, kHeaderSize);
     if (!s.ok()) return s;
     auto header = ParseCdxHeader(block);
-    if (!header.ok()) return Prefix(name + ": file header", header.status());
+    if (!header.ok()) return header.status().WithContext(name + ": file header");
     if (!(header->options & kOptCompound)) {
         return Status::NotSupported(name + ": a single-index file, not a compound index");
     }
@@ -142,9 +120,9 @@ Status CdxFile::LoadDirectory() {
                 return Status::Corruption(where + ": header shared with another tag");
             uint8_t block[kHeaderSize];
             s = store_->Read(offset, block, kHeaderSize);
-            if (!s.ok()) return Prefix(where, s);
+            if (!s.ok()) return s.WithContext(where);
             auto header = ParseCdxHeader(block);
-            if (!header.ok()) return Prefix(where, header.status());
+            if (!header.ok()) return header.status().WithContext(where);
             if (uint64_t(header->root) + kPageSize > store_->Size()) {
                 return Status::Corruption(where + ": root pointer " + Hex(header->root) +
                                           " outside the file");
@@ -178,7 +156,7 @@ Status CdxFile::LoadFreeList() {
         freePages_.push_back(next);
         uint8_t link[4];
         Status s = store_->Read(next, link, 4);
-        if (!s.ok()) return Prefix(name(), s);
+        if (!s.ok()) return s.WithContext(name());
         next = Le32(link);
     }
     std::reverse(freePages_.begin(), freePages_.end());  // pop_back hands out the list head first
@@ -215,7 +193,7 @@ Result<std::unique_ptr<CdxFile>> CdxFile::Create(const std::filesystem::path& pa
                                                  const std::vector<CdxTagDefinition>& tags) {
     for (const auto& d : tags) {
         Status s = CheckDefinition(d);
-        if (!s.ok()) return Prefix(path.string(), s);
+        if (!s.ok()) return s.WithContext(path.string());
     }
     auto store = OpenCdxFileStore(path, true, true);
     if (!store.ok()) return store.status();
@@ -227,7 +205,7 @@ Result<std::unique_ptr<CdxFile>> CdxFile::CreateInStore(std::unique_ptr<CdxPageS
     std::set<std::string> names;
     for (const auto& d : tags) {
         Status s = CheckDefinition(d);
-        if (!s.ok()) return Prefix(store->name(), s);
+        if (!s.ok()) return s.WithContext(store->name());
         if (!names.insert(UpperTrimmed(d.name)).second) {
             return Status::InvalidArgument(store->name() + ": tag " + UpperTrimmed(d.name) +
                                            " defined twice");
@@ -457,19 +435,19 @@ Status CdxFile::Flush() {
     for (auto& [offset, entry] : cache_) {
         if (!entry.node->dirty) continue;
         Status s = WriteBack(*entry.node, *entry.owner);
-        if (!s.ok()) return Prefix(name(), s);
+        if (!s.ok()) return s.WithContext(name());
         entry.node->dirty = false;
     }
     if (freeListDirty_) {
         Status s = WriteFreeList();
-        if (!s.ok()) return Prefix(name(), s);
+        if (!s.ok()) return s.WithContext(name());
     }
     Status s = WriteHeaders();
-    if (!s.ok()) return Prefix(name(), s);
+    if (!s.ok()) return s.WithContext(name());
     if (store_->Size() < end_) {
         // Pages allocated but never written (none normally): keep the file whole.
         s = store_->Truncate(end_);
-        if (!s.ok()) return Prefix(name(), s);
+        if (!s.ok()) return s.WithContext(name());
     }
     return store_->Sync();
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace vux::xbase::cdx {
 
@@ -91,6 +93,21 @@ inline uint32_t BitsFor(uint64_t value) {
     uint32_t bits = 1;
     while (bits < 64 && (value >> bits) != 0) ++bits;
     return bits;
+}
+
+// Trailing filler bytes of a key (blanks for character keys, zeros for the
+// others): what a compact leaf leaves out.
+inline uint32_t TrailCount(const uint8_t* key, uint32_t keyLength, uint8_t filler) {
+    uint32_t trail = 0;
+    while (trail < keyLength && key[keyLength - 1 - trail] == filler) ++trail;
+    return trail;
+}
+
+// A page offset as errors name it: "0x1A00".
+inline std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%X", v);
+    return buf;
 }
 
 }  // namespace vux::xbase::cdx

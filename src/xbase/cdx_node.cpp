@@ -8,18 +8,6 @@ using namespace cdx;
 
 namespace {
 
-std::string Hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
-
-uint32_t TrailCount(const uint8_t* key, uint32_t keyLength, uint8_t filler) {
-    uint32_t trail = 0;
-    while (trail < keyLength && key[keyLength - 1 - trail] == filler) ++trail;
-    return trail;
-}
-
 uint32_t CommonPrefix(const uint8_t* a, const uint8_t* b, uint32_t n) {
     uint32_t i = 0;
     while (i < n && a[i] == b[i]) ++i;

@@ -12,12 +12,6 @@ namespace {
 
 constexpr uint32_t kMaxDepth = 32;
 
-std::string Hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
-
 }  // namespace
 
 int CompareCdxEntry(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t rb, uint32_t n) {

@@ -16,18 +16,6 @@ namespace {
 constexpr uint32_t kMaxDepth = 32;
 constexpr size_t kWriteChunkPages = 256;
 
-std::string Hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%X", v);
-    return buf;
-}
-
-uint32_t TrailCount(const uint8_t* key, uint32_t n, uint8_t filler) {
-    uint32_t t = 0;
-    while (t < n && key[n - 1 - t] == filler) ++t;
-    return t;
-}
-
 // Key bytes [depth, depth + 8) as a big-endian number, zeros past the key's
 // end: numbers compare as the bytes do.
 uint64_t KeyWord(const uint8_t* key, uint32_t keyLength, uint32_t depth) {

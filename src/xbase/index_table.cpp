@@ -28,22 +28,6 @@ std::shared_ptr<TableIndex> SharedIndex(Table& table) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
-Status WithWhere(const std::string& where, const Status& s) {
-    if (s.ok()) return s;
-    switch (s.code()) {
-        case Status::Code::Corruption:
-            return Status::Corruption(where + ": " + s.message());
-        case Status::Code::NotSupported:
-            return Status::NotSupported(where + ": " + s.message());
-        case Status::Code::IoError:
-            return Status::IoError(where + ": " + s.message());
-        case Status::Code::NotFound:
-            return Status::NotFound(where + ": " + s.message());
-        default:
-            return Status::InvalidArgument(where + ": " + s.message());
-    }
-}
-
 // Marks the DBF as having a production index (FoxPro opens it only then).
 Status SetIndexFlag(const std::filesystem::path& tableFile) {
     std::fstream f(tableFile, std::ios::in | std::ios::out | std::ios::binary);
@@ -135,12 +119,12 @@ Status TableIndex::BeforeRecordChange(const RecordChange& change) {
         p.hadWas = false;
         if (!change.IsAppend()) {
             s = tags_[i].keys->Build(change.before, change.recno, &p.was, &p.hadWas);
-            if (!s.ok()) return WithWhere(tags_[i].cdx->Where(), s);
+            if (!s.ok()) return s.WithContext(tags_[i].cdx->Where());
         }
         // The new keys are computed here too, so that nothing can fail once
         // the record is written.
         s = tags_[i].keys->Build(change.after, change.recno, &p.now, &p.hasNow);
-        if (!s.ok()) return WithWhere(tags_[i].cdx->Where(), s);
+        if (!s.ok()) return s.WithContext(tags_[i].cdx->Where());
     }
     changePending_ = true;
     return Status::Ok();
@@ -187,7 +171,7 @@ Status TableIndex::BuildAll(CdxFile& cdx, std::vector<std::optional<IndexKeyBuil
             for (size_t i = 0; i < batches.size(); ++i) {
                 bool included = false;
                 s = builders[i]->Build(record, first + k, &key, &included);
-                if (!s.ok()) return WithWhere(cdx.tag(i)->Where(), s);
+                if (!s.ok()) return s.WithContext(cdx.tag(i)->Where());
                 if (included) batches[i].Add(key, first + k);
             }
         }
@@ -258,7 +242,7 @@ Status TableIndex::Check() {
             if (!s.ok()) return s;
             bool included = false;
             s = t.keys->Build(record, r, &key, &included);
-            if (!s.ok()) return WithWhere(t.cdx->Where(), s);
+            if (!s.ok()) return s.WithContext(t.cdx->Where());
             if (included) fresh.emplace_back(key, r);
         }
         std::sort(fresh.begin(), fresh.end());
@@ -438,7 +422,7 @@ Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs) {
     for (const auto& spec : specs) {
         auto shape = ShapeOfKey(table.layout(), *index->binder_, spec.keyExpression);
         if (!shape.ok())
-            return WithWhere(index->indexPath_.string() + ": tag " + spec.name, shape.status());
+            return shape.status().WithContext(index->indexPath_.string() + ": tag " + spec.name);
         CdxTagDefinition d;
         d.name = spec.name;
         d.keyExpression = spec.keyExpression;
