@@ -177,13 +177,18 @@ Status CdxTag::Locate(const uint8_t* key, uint32_t recno, CdxNodeRef* leaf, size
     return Status::Ok();
 }
 
-Status CdxTag::Insert(std::string_view key, uint32_t recno) {
+Status CdxTag::CheckChange(std::string_view key) const {
     if (!file_.writable()) return Status::NotSupported(Where() + ": index is open read-only");
     if (key.size() != keyLength()) {
         return Status::InvalidArgument(Where() + ": key of " + std::to_string(key.size()) +
                                        " bytes, the tag's keys have " +
                                        std::to_string(keyLength()));
     }
+    return Status::Ok();
+}
+
+Status CdxTag::Insert(std::string_view key, uint32_t recno) {
+    if (Status s = CheckChange(key); !s.ok()) return s;
     const auto* k = reinterpret_cast<const uint8_t*>(key.data());
     if (unique()) {
         CdxNodeRef leaf;
@@ -300,12 +305,7 @@ Status CdxTag::AfterGrow(std::vector<Step>& path, bool appendHint) {
 }
 
 Status CdxTag::Remove(std::string_view key, uint32_t recno) {
-    if (!file_.writable()) return Status::NotSupported(Where() + ": index is open read-only");
-    if (key.size() != keyLength()) {
-        return Status::InvalidArgument(Where() + ": key of " + std::to_string(key.size()) +
-                                       " bytes, the tag's keys have " +
-                                       std::to_string(keyLength()));
-    }
+    if (Status s = CheckChange(key); !s.ok()) return s;
     const auto* k = reinterpret_cast<const uint8_t*>(key.data());
     std::vector<Step> path;
     Status s = Descend(k, recno, &path);

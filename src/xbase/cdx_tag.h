@@ -85,6 +85,9 @@ class CdxTag {
     friend class CdxFile;
     friend class CdxCursor;
 
+    // Insert and Remove need a writable file and a key of the tag's length.
+    Status CheckChange(std::string_view key) const;
+
     struct Step {
         CdxNodeRef node;
         size_t index;  // interior: entry followed; leaf: lower bound position
