@@ -18,31 +18,12 @@
 #include "shell/vux_app.h"
 #include "support/test_device.h"
 #include "ui/qt_window_system.h"
+#include "when_window.h"
 
 namespace vux::ui {
 namespace {
 
-// Runs `work` once `find` returns a widget; gives up after 5 s (closing any
-// modal widget) so that a test never hangs.
-void When(std::function<QWidget*()> find, std::function<void(QWidget*)> work) {
-    auto* timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (QWidget* w = find()) {
-            timer->stop();
-            timer->deleteLater();
-            work(w);
-        } else if (started->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the expected window did not appear";
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        }
-    });
-    timer->start();
-}
+using testing::When;
 
 QMainWindow* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -20,34 +20,14 @@
 #include "ui/qt_window_system.h"
 #include "window/scenario.h"
 #include "window/step_driver.h"
+#include "when_window.h"
 
 namespace vux::ui {
 namespace {
 
 using namespace window::testing;
 
-// Works the modal widget of type W once it is up; gives up (closing
-// whatever is modal) after 5 s so that a test can never hang.
-template <typename W>
-void WhenModal(std::function<void(W*)> work) {
-    auto* timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, started, work] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            work(w);
-        } else if (started->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal widget appeared";
-            if (QWidget* any = QApplication::activeModalWidget()) any->close();
-        }
-    });
-    timer->start();
-}
+using testing::WhenModal;
 
 template <typename T>
 T* Find(QWidget* root, const QString& text) {
