@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "xbase/table.h"
+#include "xbase/walk_table.h"
 
 namespace {
 
@@ -37,24 +38,6 @@ void Write(const std::filesystem::path& p, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void Walk(vux::xbase::Table& t) {
-    for (bool on = t.Top(); on; on = t.Skip()) {
-        (void)t.Deleted();
-        for (int f = 1; f <= t.FieldCount(); ++f) {
-            (void)t.Str(f);
-            (void)t.Number(f);
-            (void)t.Integer(f);
-            (void)t.DateValue(f);
-            (void)t.DateTimeValue(f);
-            (void)t.Logical(f);
-            (void)t.IsNull(f);
-            if (t.FieldAt(f).IsMemo()) (void)t.Memo(f);
-        }
-    }
-    t.Bottom();
-    t.Skip(-3);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         auto t = vux::xbase::Table::Open(table, vux::xbase::OpenOptions{true});
         if (!t.ok()) return 0;
-        Walk(**t);
+        vux::xbase::testing::WalkEverything(**t);
     }
     // Writing into a damaged table must fail cleanly or keep it readable.
     auto t = vux::xbase::Table::Open(table);
@@ -89,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (tb.Go(1)) (void)tb.SetMemo(1, "x");
     (void)tb.Pack();
-    Walk(tb);
+    vux::xbase::testing::WalkEverything(tb);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "table_test_util.h"
+#include "walk_table.h"
 #include "xbase/field_codec.h"
 #include "xbase/table.h"
 
@@ -12,6 +13,7 @@ namespace vux::xbase {
 namespace {
 
 using testing::ReadFile;
+using testing::WalkEverything;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -29,23 +31,6 @@ std::string GoodTable(const TempDir& dir) {
     }
     (*t)->Close();
     return ReadFile(dir / "good.dbf");
-}
-
-void WalkEverything(Table& t) {
-    for (bool on = t.Top(); on; on = t.Skip()) {
-        (void)t.Deleted();
-        for (int f = 1; f <= t.FieldCount(); ++f) {
-            (void)t.Str(f);
-            (void)t.Number(f);
-            (void)t.DateValue(f);
-            (void)t.DateTimeValue(f);
-            (void)t.Logical(f);
-            (void)t.IsNull(f);
-            if (t.FieldAt(f).IsMemo()) (void)t.Memo(f);
-        }
-    }
-    t.Bottom();
-    t.Skip(-2);
 }
 
 TEST(DbfDamageTest, BrokenHeadersAreErrorsNamingTheFileAndProblem) {
