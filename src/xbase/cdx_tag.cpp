@@ -85,15 +85,22 @@ size_t CdxTag::LowerBound(const CdxNode& node, const uint8_t* key, uint32_t recn
     return lo;
 }
 
+Result<CdxNodeRef> CdxTag::LoadLevel(uint32_t offset, uint32_t depth) {
+    if (depth > kMaxDepth) {
+        return Corrupt("tree deeper than " + std::to_string(kMaxDepth) + " levels (page cycle?)");
+    }
+    auto r = Load(offset);
+    if (!r.ok()) return r.status();
+    if (!(*r)->leaf && (*r)->count() == 0) return Corrupt("empty interior page " + Hex(offset));
+    return r;
+}
+
 Status CdxTag::Descend(const uint8_t* key, uint32_t recno, std::vector<Step>* path) {
     path->clear();
     path->reserve(8);  // one allocation for any usual depth
     uint32_t offset = header_.root;
     for (uint32_t depth = 0;; ++depth) {
-        if (depth > kMaxDepth)
-            return Corrupt("tree deeper than " + std::to_string(kMaxDepth) +
-                           " levels (page cycle?)");
-        auto r = Load(offset);
+        auto r = LoadLevel(offset, depth);
         if (!r.ok()) return r.status();
         CdxNodeRef node = *r;
         size_t i = LowerBound(*node, key, recno);
@@ -101,7 +108,6 @@ Status CdxTag::Descend(const uint8_t* key, uint32_t recno, std::vector<Step>* pa
             path->push_back({node, i});
             return Status::Ok();
         }
-        if (node->count() == 0) return Corrupt("empty interior page " + Hex(offset));
         if (i == node->count()) i = node->count() - 1;
         path->push_back({node, i});
         offset = node->children[i];
@@ -111,17 +117,13 @@ Status CdxTag::Descend(const uint8_t* key, uint32_t recno, std::vector<Step>* pa
 Status CdxTag::EdgeLeaf(bool rightmost, CdxNodeRef* leaf) {
     uint32_t offset = header_.root;
     for (uint32_t depth = 0;; ++depth) {
-        if (depth > kMaxDepth)
-            return Corrupt("tree deeper than " + std::to_string(kMaxDepth) +
-                           " levels (page cycle?)");
-        auto r = Load(offset);
+        auto r = LoadLevel(offset, depth);
         if (!r.ok()) return r.status();
         CdxNodeRef node = *r;
         if (node->leaf) {
             *leaf = node;
             return Status::Ok();
         }
-        if (node->count() == 0) return Corrupt("empty interior page " + Hex(offset));
         offset = rightmost ? node->children.back() : node->children.front();
     }
 }

@@ -104,6 +104,9 @@ class CdxTag {
     // chain cannot loop.
     Status Neighbour(const CdxNode& from, bool right, CdxNodeRef* out);
     Result<CdxNodeRef> Load(uint32_t offset);
+    // A page met `depth` levels below the root on the way down: too deep
+    // means a cycle, an interior page must have entries.
+    Result<CdxNodeRef> LoadLevel(uint32_t offset, uint32_t depth);
     Status Corrupt(const std::string& what) const;
     Status Annotate(const Status& s) const;
 

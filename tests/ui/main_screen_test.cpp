@@ -97,9 +97,5 @@ TEST_F(MainScreen, QuestionAnsweredInARealBox) {
 }  // namespace vux::ui
 
 int main(int argc, char** argv) {
-    // Test discovery runs this program without the test's environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return vux::ui::testing::RunQtTests(argc, argv);
 }

@@ -42,4 +42,13 @@ void WhenModal(std::function<void(W*)> work) {
          [work](QWidget* w) { work(static_cast<W*>(w)); });
 }
 
+// The main() of a Qt test program: the offscreen platform unless one is set
+// (test discovery runs the program without the test's environment).
+inline int RunQtTests(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
 }  // namespace vux::ui::testing
