@@ -1,7 +1,8 @@
 // The main view: the main screen (title, company lines, "Zaloga", "Prenos"
-// and one button per document type) drawn into the frame's form, the
-// main-screen state that the document dialogs read, and every command of
-// the buttons and the menu.
+// and one button per document type) drawn into the frame's form, and every
+// command of the buttons and the menu. It writes the main screen's choice
+// (state/main_choice.h) that the document dialogs read; the dialogs of the
+// other subsystems are opened through shell/commands.h.
 #pragma once
 
 #include <optional>
@@ -70,19 +71,12 @@ class CVuxView {
     // Exit is the frame's.
     bool OnCommand(int id);
 
-    const std::string& selectedKratica() const { return selectedKratica_; }
-    const std::string& selectedMenu() const { return selectedMenu_; }
-    bool startedFromButton() const { return startedFromButton_; }
     const std::vector<TypeButton>& typeButtons() const { return typeButtons_; }
 
     // The view of the running program, or null.
     static CVuxView* Current();
 
-  private:
-    void Draw();
-    void BuildButtons();
-    void TypeButtonCommand(const TypeButton& button);
-
+    // The steps of the menu commands.
     void NewDocument();
     void EditOpenDocument();
     void ReceivingPath();
@@ -90,11 +84,13 @@ class CVuxView {
     void CancelCurrentDocument();
     void RemoveTransferLock();
 
+  private:
+    void Draw();
+    void BuildButtons();
+    void TypeButtonCommand(const TypeButton& button);
+
     const CVuxDoc& doc_;
     window::Form& form_;
-    std::string selectedKratica_;
-    std::string selectedMenu_;
-    bool startedFromButton_ = false;
     std::vector<TypeButton> typeButtons_;
     window::Published<CVuxView> published_{this};
 };

@@ -1,0 +1,31 @@
+// What the main screen's commands open: one function per dialog of another
+// subsystem, each including that dialog directly. The dialogs read the main
+// screen's choice (state/main_choice.h), which the view keeps current before
+// it calls one of these. A dialog that does not exist yet shows the notice
+// "Ta funkcija se ni na voljo" (ShowNotAvailable).
+#pragma once
+
+#include <string>
+
+namespace vux::shell {
+
+// Customer selection; it starts a new document of `menu` / `kratica` (both
+// empty for "Izbira kupcev": the dialog offers the choice).
+void OpenCustomerSelection(const std::string& menu, const std::string& kratica);
+// The sales document dialog on the open document.
+void OpenSalesDocument();
+// The goods receiving dialog on the open receipt.
+void OpenReceiving(const std::string& kratica);
+void OpenDocumentReview();
+void OpenStockReview();
+void OpenReportByArticles();
+void OpenReportByDocuments();
+void OpenStockReport();
+void OpenCashRegister();
+void OpenTransfer();
+void OpenPrinterSettings();
+
+// "Ta funkcija se ni na voljo".
+void ShowNotAvailable();
+
+}  // namespace vux::shell
