@@ -47,6 +47,9 @@ class CCustomerDlg : public window::Dialog, public sales::CustomerListHolder {
 
     // The main screen's document types, offered when no button chose one.
     void SetDocTypeChoices(std::vector<sales::DocTypeChoice> types) { types_ = std::move(types); }
+    // A main-screen button chose the type (the main screen's
+    // startedFromButton): no choice is offered.
+    void SetTypeChosenByButton(bool chosen) { typeChosenByButton_ = chosen; }
 
     CGridCtrl& grid() { return grid_; }
     const std::string& orderTag() const { return orderTag_; }
@@ -75,6 +78,7 @@ class CCustomerDlg : public window::Dialog, public sales::CustomerListHolder {
     std::string menu_;
     std::string kratica_;
     std::vector<sales::DocTypeChoice> types_;
+    bool typeChosenByButton_ = false;
     std::string orderTag_ = "NAZIV_TAG";
     int selectedRow_ = -1;
     int selectedColumn_ = -1;

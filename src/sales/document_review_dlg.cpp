@@ -101,10 +101,10 @@ void CDocumentReviewDlg::ShowCustomer(const std::string& code) {
     }
     if (kupci->SeekExact("KUPEC_TAG", "KUPEC", code)) {
         const CodePage& cp = CurrentCodePage();
-        form().SetText(IDC_CUSTOMER_NAME, cp.ToUtf8(kupci->Text("NAZIV_K1")));
-        form().SetText(IDC_CUSTOMER_ADDRESS, cp.ToUtf8(kupci->Text("NASLOV_K")));
-        form().SetText(IDC_CUSTOMER_PLACE, cp.ToUtf8(kupci->Text("KRAJ_K")));
-        form().SetText(IDC_CUSTOMER_DUE, cp.ToUtf8(kupci->Text("ROKPLACILA")));
+        form().SetText(IDC_CUSTOMER_NAME, cp.ToUtf8(store::TrimRight(kupci->Text("NAZIV_K1"))));
+        form().SetText(IDC_CUSTOMER_ADDRESS, cp.ToUtf8(store::TrimRight(kupci->Text("NASLOV_K"))));
+        form().SetText(IDC_CUSTOMER_PLACE, cp.ToUtf8(store::TrimRight(kupci->Text("KRAJ_K"))));
+        form().SetText(IDC_CUSTOMER_DUE, cp.ToUtf8(store::TrimRight(kupci->Text("ROKPLACILA"))));
     }
     kupci->Close();
 }
