@@ -1,8 +1,12 @@
 #include "shell/commands.h"
 
+#include "lists/customer_dlg.h"
 #include "lists/stock_dlg.h"
 #include "print/printer_dlg.h"
+#include "sales/document_review_dlg.h"
+#include "sales/open_document.h"
 #include "shell/shell_texts.h"
+#include "state/main_choice.h"
 #include "window/messages.h"
 
 namespace vux::shell {
@@ -11,12 +15,17 @@ void ShowNotAvailable() {
     window::CurrentMessages().Show(texts::kNotAvailable, "vux", window::Icon::Information);
 }
 
-void OpenCustomerSelection(const std::string& /*menu*/, const std::string& /*kratica*/) {
-    ShowNotAvailable();
+void OpenCustomerSelection(const std::string& menu, const std::string& kratica,
+                           std::vector<sales::DocTypeChoice> types) {
+    lists::CCustomerDlg dlg(menu, kratica);
+    dlg.SetDocTypeChoices(std::move(types));
+    dlg.SetTypeChosenByButton(state::CurrentMainChoice().startedFromButton);
+    dlg.DoModal();
+    dlg.grid().DetachTable();
 }
 
-void OpenSalesDocument() {
-    ShowNotAvailable();
+void OpenSalesDocument(const std::string& requiredKratica) {
+    sales::ContinueOpenDocument(requiredKratica);
 }
 
 void OpenReceiving(const std::string& /*kratica*/) {
@@ -24,7 +33,7 @@ void OpenReceiving(const std::string& /*kratica*/) {
 }
 
 void OpenDocumentReview() {
-    ShowNotAvailable();
+    sales::ReviewDocuments();
 }
 
 void OpenStockReview() {

@@ -6,14 +6,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "sales/choose_doc_type_dlg.h"
 
 namespace vux::shell {
 
 // Customer selection; it starts a new document of `menu` / `kratica` (both
-// empty for "Izbira kupcev": the dialog offers the choice).
-void OpenCustomerSelection(const std::string& menu, const std::string& kratica);
-// The sales document dialog on the open document.
-void OpenSalesDocument();
+// empty for "Izbira kupcev": the dialog offers `types`, the main screen's
+// document types, unless a type button chose one).
+void OpenCustomerSelection(const std::string& menu, const std::string& kratica,
+                           std::vector<sales::DocTypeChoice> types);
+// The sales document dialog on the open document; with `requiredKratica`
+// only a document of that type is continued.
+void OpenSalesDocument(const std::string& requiredKratica = {});
 // The goods receiving dialog on the open receipt.
 void OpenReceiving(const std::string& kratica);
 void OpenDocumentReview();

@@ -117,7 +117,7 @@ const MenuCommand kMenuCommands[] = {
     {ID_PREGLED_DOKUMENTOV, [](CVuxView&) { OpenDocumentReview(); }},
     {ID_PREGLED_ZALOG, [](CVuxView&) { OpenStockReview(); }},
     // No type preselected: the dialog offers the choice.
-    {ID_IZBIRA_KUPCEV, [](CVuxView&) { OpenCustomerSelection("", ""); }},
+    {ID_IZBIRA_KUPCEV, [](CVuxView& v) { OpenCustomerSelection("", "", v.DocTypeChoices()); }},
     {ID_IZPIS_PO_ARTIKLIH, [](CVuxView&) { OpenReportByArticles(); }},
     {ID_IZPIS_PO_DOKUMENTIH, [](CVuxView&) { OpenReportByDocuments(); }},
     {ID_IZPIS_ZALOGE, [](CVuxView&) { OpenStockReport(); }},
@@ -180,7 +180,7 @@ void CVuxView::TypeButtonCommand(const TypeButton& button) {
 void CVuxView::ReceivingPath() {
     std::string kratica, menu;
     if (store::GetOpenDocument(kratica, menu)) {
-        OpenCustomerSelection("PRE", Choice().selectedKratica);
+        OpenCustomerSelection("PRE", Choice().selectedKratica, DocTypeChoices());
     } else if (menu == "PRE") {
         OpenReceiving(Choice().selectedKratica);
     } else if (menu.empty()) {
@@ -193,7 +193,7 @@ void CVuxView::ReceivingPath() {
 void CVuxView::NewDocument() {
     std::string kratica, menu;
     if (store::GetOpenDocument(kratica, menu)) {
-        OpenCustomerSelection(Choice().selectedMenu, Choice().selectedKratica);
+        OpenCustomerSelection(Choice().selectedMenu, Choice().selectedKratica, DocTypeChoices());
     } else if (IsSalesKind(menu)) {
         if (Messages().AskYesNo(texts::kFinishFirst)) OpenSalesDocument();
     } else {
@@ -215,10 +215,17 @@ void CVuxView::EditOpenDocument() {
             ReceivingPath();
         }
     } else if (menu == "IZD" || menu == "PRN") {
-        OpenSalesDocument();
+        // A button of one type continues only a document of that type.
+        OpenSalesDocument(choice.startedFromButton ? choice.selectedKratica : std::string());
     } else {
         Messages().Show(texts::kUnknownDocument);
     }
+}
+
+std::vector<sales::DocTypeChoice> CVuxView::DocTypeChoices() const {
+    std::vector<sales::DocTypeChoice> types;
+    for (const TypeButton& button : typeButtons_) types.push_back({button.menu, button.kratica});
+    return types;
 }
 
 void CVuxView::DeleteAllDocuments() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sales/choose_doc_type_dlg.h"
 #include "shell/vux_doc.h"
 #include "window/form.h"
 #include "window/registry.h"
@@ -72,6 +73,8 @@ class CVuxView {
     bool OnCommand(int id);
 
     const std::vector<TypeButton>& typeButtons() const { return typeButtons_; }
+    // The types of the buttons, for the customer selection's choice.
+    std::vector<sales::DocTypeChoice> DocTypeChoices() const;
 
     // The view of the running program, or null.
     static CVuxView* Current();
