@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "platform/codepage.h"
-#include "receiving/article_search.h"
+#include "sales/article_search.h"
 #include "receiving/header_page.h"
 #include "receiving/lines_page.h"
 #include "receiving/receiving_registry.h"
 #include "receiving/receiving_texts.h"
-#include "receiving/scanner_keys.h"
+#include "sales/scanner_keys.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "store/numbers.h"
@@ -86,10 +86,11 @@ void CReceivingEntryPage::OnInit() {
     grid_.AttachTable(kArticles);
     grid_.SetColumnWidth(0, 60);
     form().SetGrid(IDC_GRID, &grid_);
-    form().SetItems(IDC_SEARCH_FIELD, ArticleSearchChoices());
+    form().SetItems(IDC_SEARCH_FIELD, sales::ArticleSearchChoices());
     form().SetSelected(IDC_SEARCH_FIELD, 0);
     ListArrangement();
     sumQuantities = true;
+    form().SetChecked(IDC_SUM, sumQuantities);
     ShowFields();
 }
 
@@ -105,10 +106,9 @@ void CReceivingEntryPage::ShowFields() {
     window::Form& f = form();
     f.SetText(IDC_SEARCH_TEXT, searchText);
     f.SetText(IDC_QUANTITY, quantityText);
-    f.SetText(IDC_ARTICLE_CODE, articleCode);
-    f.SetText(IDC_ARTICLE_NAME, articleName);
-    f.SetChecked(IDC_AUTO_ENTRY, autoEntry);
-    f.SetChecked(IDC_SUM, sumQuantities);
+    f.SetText(IDC_ARTICLE_CODE, store::TrimRight(articleCode));
+    f.SetText(IDC_ARTICLE_NAME, store::TrimRight(articleName));
+    // The check boxes are the user's: their flags are read when used.
 }
 
 void CReceivingEntryPage::ListArrangement() {
@@ -125,7 +125,7 @@ void CReceivingEntryPage::ActivateReceivingSearch() {
     form().SetFocus(IDC_SEARCH_TEXT);
     form().SetText(IDC_SEARCH_TEXT, "");
     searchText.clear();
-    ScannerInputOn();
+    sales::ScannerInputOn();
 }
 
 void CReceivingEntryPage::FocusQuantity() {
@@ -133,7 +133,7 @@ void CReceivingEntryPage::FocusQuantity() {
     f.SetFocus(IDC_QUANTITY);
     f.SetEditSelection(IDC_QUANTITY, 0, window::CharacterCount(f.Text(IDC_QUANTITY)));
     f.SetText(IDC_SEARCH_TEXT, "");
-    ScannerInputOff();
+    sales::ScannerInputOff();
 }
 
 void CReceivingEntryPage::ChooseRow(int row) {
@@ -150,7 +150,7 @@ void CReceivingEntryPage::SearchReceivingArticles() {
     ReadFields();
     if (!searchText.empty()) {
         grid_.AttachTable(kArticles, {},
-                          ArticleSearchFilter(form().Selected(IDC_SEARCH_FIELD), searchText));
+                          sales::ArticleSearchFilter(form().Selected(IDC_SEARCH_FIELD), searchText));
     } else {
         grid_.AttachTable(kArticles, sortTag);
     }
@@ -303,7 +303,7 @@ void CReceivingEntryPage::OnGridClick(int id, int row, int col) {
     currentRow = row;
     currentColumn = col;
     if (row == 0) {
-        const std::string tag = ArticleSortTag(col);
+        const std::string tag = sales::ArticleSortTag(col);
         if (tag.empty()) {
             Messages().Show(texts::kCannotSort);
         } else {
@@ -319,7 +319,8 @@ void CReceivingEntryPage::OnGridDoubleClick(int id, int row, int col) {
     currentRow = row;
     currentColumn = col;
     ChooseRow(row);
-    if (form().Find(IDC_AUTO_ENTRY)->checked) AddReceivingLine();
+    autoEntry = form().Find(IDC_AUTO_ENTRY)->checked;
+    if (autoEntry) AddReceivingLine();
 }
 
 }  // namespace vux::receiving

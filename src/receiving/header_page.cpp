@@ -1,7 +1,7 @@
 #include "receiving/header_page.h"
 
 #include "platform/codepage.h"
-#include "receiving/document_clock.h"
+#include "sales/clock_text.h"
 #include "receiving/receiving_registry.h"
 #include "receiving/receiving_texts.h"
 #include "receiving/lines_page.h"
@@ -66,12 +66,14 @@ void CReceivingHeaderPage::OnInit() {
 
 void CReceivingHeaderPage::ShowMembers() {
     window::Form& f = form();
+    // The supplier's texts come as stored in kupci; the labels show them
+    // without their padding.
     f.SetText(IDC_TYPE_LABEL, typeLabel);
     f.SetText(IDC_NUMBER, number);
-    f.SetText(IDC_CUSTOMER_CODE, customerCode);
-    f.SetText(IDC_CUSTOMER_NAME, customerName);
-    f.SetText(IDC_CUSTOMER_ADDRESS, customerAddress);
-    f.SetText(IDC_CUSTOMER_PLACE, customerPlace);
+    f.SetText(IDC_CUSTOMER_CODE, store::TrimRight(customerCode));
+    f.SetText(IDC_CUSTOMER_NAME, store::TrimRight(customerName));
+    f.SetText(IDC_CUSTOMER_ADDRESS, store::TrimRight(customerAddress));
+    f.SetText(IDC_CUSTOMER_PLACE, store::TrimRight(customerPlace));
     f.SetText(IDC_CREATED_DATE, createdDate);
     f.SetText(IDC_CREATED_TIME, createdTime);
 }
@@ -106,8 +108,8 @@ bool CReceivingHeaderPage::ConfirmReceivingHeader() {
     auto glavedok = store::OpenTableChecked(store::TablePath("glavedok"), true);
     if (!glavedok) return false;
     // The moment of confirmation, not the time shown since opening.
-    const std::string date = DocumentDateNow();
-    const std::string time = DocumentTimeNow();
+    const std::string date = sales::DocumentDateNow();
+    const std::string time = sales::DocumentTimeNow();
     const uint32_t before = glavedok->RecordCount();
     Status s = glavedok->AppendBlank();
     if (s.ok()) s = glavedok->SetText("STEVILKA", Bytes(number));

@@ -1,7 +1,7 @@
 #include "receiving/open_receiving.h"
 
 #include "platform/codepage.h"
-#include "receiving/document_clock.h"
+#include "sales/clock_text.h"
 #include "receiving/receiving_dlg.h"
 #include "receiving/receiving_texts.h"
 #include "state/main_choice.h"
@@ -51,8 +51,8 @@ void OpenNewReceiving(const std::string& number, const std::string& kupec,
         header.customerName = nazivK1;
         header.customerAddress = naslovK;
         header.customerPlace = krajK;
-        header.createdDate = DocumentDateNow();
-        header.createdTime = DocumentTimeNow();
+        header.createdDate = sales::DocumentDateNow();
+        header.createdTime = sales::DocumentTimeNow();
         header.newDocument = true;
         header.stored = false;
         if (!type.opis.empty()) header.typeLabel = type.opis + ":";

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace vux::receiving {
+namespace vux::sales {
 
 class ScannerKeys {
   public:
@@ -25,4 +25,4 @@ void SetCurrentScannerKeys(ScannerKeys* keys);  // nullptr restores the silent o
 void ScannerInputOn();
 void ScannerInputOff();
 
-}  // namespace vux::receiving
+}  // namespace vux::sales

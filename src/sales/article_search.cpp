@@ -1,9 +1,9 @@
-#include "receiving/article_search.h"
+#include "sales/article_search.h"
 
 #include "platform/codepage.h"
 #include "xbase/literal.h"
 
-namespace vux::receiving {
+namespace vux::sales {
 
 const std::vector<std::string>& ArticleSearchChoices() {
     static const std::vector<std::string> choices{"art", "naziv", "koda"};
@@ -39,4 +39,4 @@ std::string ArticleSortTag(int column) {
     }
 }
 
-}  // namespace vux::receiving
+}  // namespace vux::sales

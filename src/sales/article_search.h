@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vux::receiving {
+namespace vux::sales {
 
 // The drop-down's items, in this order; "art" (0) is chosen at start.
 const std::vector<std::string>& ArticleSearchChoices();
@@ -24,4 +24,4 @@ std::string ArticleSearchFilter(int choice, const std::string& utf8Text);
 // 1 "NAZIV_TAG", 2 "NAZIV_K_TA"; empty for any other column.
 std::string ArticleSortTag(int column);
 
-}  // namespace vux::receiving
+}  // namespace vux::sales

@@ -1,6 +1,6 @@
-#include "receiving/scanner_keys.h"
+#include "sales/scanner_keys.h"
 
-namespace vux::receiving {
+namespace vux::sales {
 namespace {
 
 ScannerKeys& Silent() {
@@ -29,4 +29,4 @@ void ScannerInputOff() {
     CurrentScannerKeys().Off();
 }
 
-}  // namespace vux::receiving
+}  // namespace vux::sales
