@@ -62,10 +62,10 @@ CReceivingEntryPage::CReceivingEntryPage(window::Rect area)
     group.id = IDC_ARTICLE_GROUP;
     group.kind = window::ControlKind::GroupBox;
     group.text = "Artikel";
-    group.rect = {2, 76, 232, 60};
+    group.rect = {2, 74, 232, 64};
     f.Add(group);
-    f.AddLabel(IDC_ARTICLE_CODE, "", {8, 92, 220, 16});
-    f.AddLabel(IDC_ARTICLE_NAME, "", {8, 110, 220, 16});
+    f.AddLabel(IDC_ARTICLE_CODE, "", {8, 96, 220, 16});
+    f.AddLabel(IDC_ARTICLE_NAME, "", {8, 114, 220, 16});
     window::Control grid;
     grid.id = IDC_GRID;
     grid.kind = window::ControlKind::Grid;

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "grid/gridctrl.h"
+#include "lists/gridctrl.h"
 #include "window/window.h"
 
 namespace vux::receiving {
@@ -47,7 +47,7 @@ class CReceivingEntryPage : public window::Page {
     int currentRow = -1, currentColumn = -1;
     std::string sortTag;  // orders the full list; empty: table order
 
-    grid::CGridCtrl& grid() { return grid_; }
+    lists::CGridCtrl& grid() { return grid_; }
     bool listShown() const;
 
     // Focuses and empties the search field and switches scanner input on.
@@ -76,7 +76,7 @@ class CReceivingEntryPage : public window::Page {
     // Writes the line; false when nothing could be written.
     bool WriteLine(double quantity);
 
-    grid::CGridCtrl grid_{IDC_GRID};
+    lists::CGridCtrl grid_{IDC_GRID};
 };
 
 }  // namespace vux::receiving

@@ -69,13 +69,13 @@ void CReceivingHeaderPage::ShowMembers() {
     // The supplier's texts come as stored in kupci; the labels show them
     // without their padding.
     f.SetText(IDC_TYPE_LABEL, typeLabel);
-    f.SetText(IDC_NUMBER, number);
+    f.SetText(IDC_NUMBER, store::TrimRight(number));
     f.SetText(IDC_CUSTOMER_CODE, store::TrimRight(customerCode));
     f.SetText(IDC_CUSTOMER_NAME, store::TrimRight(customerName));
     f.SetText(IDC_CUSTOMER_ADDRESS, store::TrimRight(customerAddress));
     f.SetText(IDC_CUSTOMER_PLACE, store::TrimRight(customerPlace));
-    f.SetText(IDC_CREATED_DATE, createdDate);
-    f.SetText(IDC_CREATED_TIME, createdTime);
+    f.SetText(IDC_CREATED_DATE, store::TrimRight(createdDate));
+    f.SetText(IDC_CREATED_TIME, store::TrimRight(createdTime));
 }
 
 bool CReceivingHeaderPage::OnCommand(int id) {

@@ -4,7 +4,6 @@
 #include "sales/clock_text.h"
 #include "receiving/receiving_dlg.h"
 #include "receiving/receiving_texts.h"
-#include "state/main_choice.h"
 #include "store/customers.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
@@ -60,7 +59,7 @@ void OpenNewReceiving(const std::string& number, const std::string& kupec,
     Run(dlg);
 }
 
-void ContinueOpenReceiving(const std::string& kratica) {
+void ContinueOpenReceiving(const std::string& requiredKratica) {
     CReceivingDlg dlg;
     CReceivingHeaderPage& header = dlg.header();
     std::string storedKratica;
@@ -75,7 +74,7 @@ void ContinueOpenReceiving(const std::string& kratica) {
         storedKratica = Utf8(store::TrimRight(glavedok->TextAt(7)));
         glavedok->Close();
     }
-    if (state::CurrentMainChoice().startedFromButton && storedKratica != kratica) {
+    if (!requiredKratica.empty() && storedKratica != requiredKratica) {
         Messages().Show(texts::FillText(texts::kOtherTypeOpen, {storedKratica}));
         return;
     }

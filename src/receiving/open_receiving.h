@@ -15,11 +15,12 @@ void OpenNewReceiving(const std::string& number, const std::string& kupec,
                       const std::string& nazivK1, const std::string& naslovK,
                       const std::string& krajK, const std::string& kratica);
 
-// The open receipt, from the main screen. When a document-type button chose
-// the type (the main screen's startedFromButton), the receipt must be of
-// `kratica`. Not shown when glavedok cannot be read or is empty, the type
+// The open receipt, from the main screen. With a required KRATICA (a
+// document-type button chose the type: the main screen's startedFromButton)
+// the receipt must be of that type ("Odprt je dokument %s"); empty requires
+// none. Not shown when glavedok cannot be read or is empty, the type
 // differs, or the type cannot be loaded.
-void ContinueOpenReceiving(const std::string& kratica);
+void ContinueOpenReceiving(const std::string& requiredKratica = {});
 
 class CReceivingDlg;
 
