@@ -7,7 +7,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"info", "TABLE", "header, fields and index tags with their expressions", 1, RunInfo},
         {"dump", "TABLE [--tag T] [--filter EXPR] [--csv] [--limit N]",
-         "records (number first) in table or tag order", 1, RunDump},
+         "records (number first) in table or tag order", 1, RunDump, "tag filter csv limit"},
         {"seek", "TABLE TAG VALUE", "the first record whose key begins with VALUE", 3, RunSeek},
         {"check", "TABLE", "compare every tag with keys computed from the records", 1, RunCheck},
         {"reindex", "TABLE", "rebuild the index from its tag definitions", 1, RunReindex},
