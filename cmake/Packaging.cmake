@@ -5,6 +5,10 @@
 #   tools      "vux-tools": vuxdb and vuxprint, no Qt needed
 # scripts/package.sh makes the packages; scripts/test.sh unpacks and tries them.
 
+# `install` and cpack take what is built; scripts/package.sh builds the
+# programs first, so packing never waits for the tests to compile.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(VUX_SHARE ${CMAKE_INSTALL_DATADIR})
 set(VUX_ICONS ${VUX_SHARE}/icons/hicolor/scalable/apps)
 
@@ -57,7 +61,6 @@ endforeach()
 set(CPACK_PACKAGE_NAME vux)
 set(CPACK_PACKAGE_VENDOR "vux developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Van sales for hand-held terminals")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -73,11 +76,18 @@ set(CPACK_DEBIAN_ZORVIK_PACKAGE_NAME zorvik)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME vux-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SUGGESTS vux)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
-set(CPACK_COMPONENT_VUX_DESCRIPTION
-  "van-sales program for hand-held terminals\n vux enters invoices and delivery notes on the road, prices every line, moves\n the van's stock, prints on a small mobile printer and hands documents to the\n office as xBase tables. Licence: MIT.")
-set(CPACK_COMPONENT_ZORVIK_DESCRIPTION
-  "one-button utility that restarts the terminal\n Zorvik shows one button, \"Reset\", that restarts the device at once.\n Licence: MIT.")
-set(CPACK_COMPONENT_TOOLS_DESCRIPTION
-  "command-line tools for vux data: vuxdb and vuxprint\n vuxdb looks into, checks, mends, imports and exports xBase tables (DBF with\n CDX indexes) and makes demo devices; vuxprint lays out a printout without a\n device. Neither needs a display. Licence: MIT.")
+# First line: the summary; the rest: the long description.
+set(CPACK_DEBIAN_VUX_DESCRIPTION "van-sales program for hand-held terminals
+vux enters invoices and delivery notes on the road, prices every line, moves
+the van's stock, prints on a small mobile printer and hands the documents to
+the office as xBase tables. Licence: MIT (see /usr/share/doc/vux/copyright).")
+set(CPACK_DEBIAN_ZORVIK_DESCRIPTION "one-button utility that restarts the terminal
+Zorvik shows one button, Reset, that restarts the device at once.
+Licence: MIT (see /usr/share/doc/zorvik/copyright).")
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION "command-line tools for vux data: vuxdb and vuxprint
+vuxdb looks into, checks, mends, imports and exports xBase tables (DBF with
+CDX indexes) and makes demo devices; vuxprint lays out a printout without a
+device. Neither needs a display. Licence: MIT (see
+/usr/share/doc/vux-tools/copyright).")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
