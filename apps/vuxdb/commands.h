@@ -17,6 +17,10 @@ struct Options {
     std::string tag, filter, codepage = "CP1250";
     bool csv = false;
     long limit = -1;
+    bool force = false;         // create: replace an existing table
+    bool decimalComma = false;  // import-csv: "1,50"
+    bool allowCut = false;      // import-csv: cut long texts, round extra decimals
+    std::string delimiter = ",";
 };
 
 struct Command {

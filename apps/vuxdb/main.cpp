@@ -42,6 +42,15 @@ void Declare(OptionParser& parser, const vuxdb::Command& c, vuxdb::Options& o, i
     if (Accepts(c, "csv")) parser.Flag("csv", "write CSV instead of the plain form", &o.csv);
     if (Accepts(c, "limit"))
         parser.Number("limit", "N", "at most N records", 0, INT64_MAX, &limit);
+    if (Accepts(c, "force"))
+        parser.Flag("force", "replace an existing table (its records are lost)", &o.force);
+    if (Accepts(c, "delimiter"))
+        parser.Value("delimiter", "C", "the character between values (default ,)", &o.delimiter);
+    if (Accepts(c, "decimal-comma"))
+        parser.Flag("decimal-comma", "numbers are written 1,50", &o.decimalComma);
+    if (Accepts(c, "allow-cut"))
+        parser.Flag("allow-cut", "cut texts longer than their field, round extra decimals",
+                    &o.allowCut);
     parser.Value("codepage", "CP", "code page of the table's texts (default CP1250)", &o.codepage);
 }
 
