@@ -3,6 +3,7 @@
 #include "lists/customer_dlg.h"
 #include "lists/stock_dlg.h"
 #include "print/printer_dlg.h"
+#include "receiving/open_receiving.h"
 #include "sales/document_review_dlg.h"
 #include "sales/open_document.h"
 #include "shell/shell_texts.h"
@@ -28,8 +29,8 @@ void OpenSalesDocument(const std::string& requiredKratica) {
     sales::ContinueOpenDocument(requiredKratica);
 }
 
-void OpenReceiving(const std::string& /*kratica*/) {
-    ShowNotAvailable();
+void OpenReceiving(const std::string& requiredKratica) {
+    receiving::ContinueOpenReceiving(requiredKratica);
 }
 
 void OpenDocumentReview() {

@@ -20,8 +20,9 @@ void OpenCustomerSelection(const std::string& menu, const std::string& kratica,
 // The sales document dialog on the open document; with `requiredKratica`
 // only a document of that type is continued.
 void OpenSalesDocument(const std::string& requiredKratica = {});
-// The goods receiving dialog on the open receipt.
-void OpenReceiving(const std::string& kratica);
+// The goods receiving dialog on the open receipt; with `requiredKratica`
+// only a receipt of that type is continued.
+void OpenReceiving(const std::string& requiredKratica = {});
 void OpenDocumentReview();
 void OpenStockReview();
 void OpenReportByArticles();

@@ -182,7 +182,9 @@ void CVuxView::ReceivingPath() {
     if (store::GetOpenDocument(kratica, menu)) {
         OpenCustomerSelection("PRE", Choice().selectedKratica, DocTypeChoices());
     } else if (menu == "PRE") {
-        OpenReceiving(Choice().selectedKratica);
+        // A type button continues only a receipt of its type.
+        const state::MainChoice& choice = Choice();
+        OpenReceiving(choice.startedFromButton ? choice.selectedKratica : std::string());
     } else if (menu.empty()) {
         Messages().Show(texts::kProbablyUnknownDocument);
     } else {
