@@ -40,6 +40,9 @@ void CPrintPage::AppendRaw(std::string_view bytes) {
 }
 
 void CPrintPage::WriteText(std::string_view bytes, TextMode mode) {
+    // Writing nothing is no text: the mode of the last text stands, so a rule
+    // after an empty field keeps the width it had.
+    if (bytes.empty()) return;
     switch (mode) {
         case TextMode::Raw:
             AppendRaw(bytes);

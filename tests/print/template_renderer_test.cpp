@@ -101,6 +101,25 @@ TEST(TemplateRendererTest, PosBackStepsLeaveTheColumnThere) {
     EXPECT_EQ(r.column, 10);
 }
 
+TEST(TemplateRendererTest, AnEmptyFieldKeepsTheTextModeOfTheLastText) {
+    // The header ends in wide mode; a rule after a field that writes nothing
+    // is still filled with wide cells: 10 of them on a 20-column line.
+    const std::string labels[] = {
+        "<body><a href=\"x\"></a><hr>",
+        "<body><a right><a href=\"x\"></a><hr>",
+        "<body><a href=\"x\">abc</a len=0><hr>",
+    };
+    for (const std::string& label : labels) {
+        CPrinterDefinition definition;
+        CPlaceholderTable values;
+        CPrintPage page(PageGeometry{45, 0, 20, 360, 3600});
+        RenderTemplate("<body><wide>W<br>", 0, page, definition, values);
+        const size_t headerEnd = page.length();
+        RenderTemplate(label, 0, page, definition, values);
+        EXPECT_EQ(page.bytes().substr(headerEnd), std::string(10, '-') + "\r\n") << label;
+    }
+}
+
 TEST(TemplateRendererTest, HugeFieldWidthsAreBounded) {
     Rendered r = Render("<body><a href=\"q\"></a len=2000000000>");
     EXPECT_LE(r.bytes.size(), 2u * kMaxFieldWidth);
