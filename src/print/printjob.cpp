@@ -145,13 +145,13 @@ void CPrintJob::SetPageNumber() {
     values_.SetValue("gl_stran", 0, number);
 }
 
-void CPrintJob::LayOutPagedReport(int rows) {
+bool CPrintJob::LayOutPagedReport(int rows) {
     CPrintPage& page = *page_;
     values_.AddValue("gl_stran", "1");
     RenderTemplate(header_, 0);
     RenderTemplate(labels_, 0);
     const int rowLines = CountLineBreaks(row_);
-    for (int j = 0; j < rows; ++j) {
+    for (int j = 0; j < rows && !page.overflowed(); ++j) {
         // The next row would come within two lines of the page end.
         if (rowLines + page.lineOnPage + 2 >= page.linesPerPage()) {
             page.FillLine('-');
@@ -171,10 +171,15 @@ void CPrintJob::LayOutPagedReport(int rows) {
     }
     RenderTemplate(footer_, 0);
     page.FinishPage();
+    if (page.overflowed()) {
+        ShowError(kPrintoutTooLarge);
+        return false;
+    }
+    return true;
 }
 
 bool CPrintJob::PrintPagedReport(int rows) {
-    LayOutPagedReport(rows);
+    if (!LayOutPagedReport(rows)) return false;
     return SendJob();
 }
 

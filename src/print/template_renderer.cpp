@@ -66,7 +66,8 @@ class Renderer {
 
     void Run(std::string_view text) {
         size_t i = 0;
-        while (i < text.size()) {
+        // A printout past its bound is refused as a whole: stop laying out.
+        while (i < text.size() && !page_.overflowed()) {
             const char c = text[i];
             if (c == '<') {
                 size_t close = text.find('>', i + 1);

@@ -120,6 +120,45 @@ TEST_F(PrintJobTest, PagedLayoutWithContinuationPages) {
     }
 }
 
+TEST_F(PrintJobTest, APrintoutPastTheBoundIsRefusedWithoutSendingAnything) {
+    // Every field of the row is 10,000 characters wide: 1,000 fields make a
+    // row of about 10 MB, printed; 2,000 fields or three such rows pass the
+    // 16 MiB bound and are refused before anything is sent.
+    struct Case {
+        int fields;
+        int rows;
+        bool sent;
+    };
+    const Case cases[] = {{1000, 1, true}, {2000, 1, false}, {1000, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fields) + " fields, rows " + std::to_string(c.rows));
+        messages.Clear();
+        WritePrinter(kSmallPrinter);
+        WriteTemplates("<body>F<br>");
+        std::string row = "<body>";
+        for (int i = 0; i < c.fields; ++i) row += "<a href=\"r\"></a len=10000>";
+        WriteDeviceFile("/my documents/vux/tisk/vsebina_values_T.html", row + "<br>");
+        auto channel = std::make_unique<RecordingChannel>();
+        RecordingChannel* recorded = channel.get();
+        JobSetup setup = MakeSetup();
+        setup.channel = std::move(channel);
+        CPrintJob job(std::move(setup));
+        messages.QueueAnswer(true);
+        ASSERT_TRUE(job.StartJob());
+        ASSERT_TRUE(LoadAll(job));
+        EXPECT_EQ(job.PrintPagedReport(c.rows), c.sent);
+        EXPECT_LE(job.page().length(), CPrintPage::kMaxPrintoutBytes);
+        if (c.sent) {
+            EXPECT_EQ(recorded->written.size(), job.page().length());
+            EXPECT_EQ(messages.Texts().back(), "Tiskanje koncano!");
+        } else {
+            EXPECT_TRUE(recorded->written.empty());
+            EXPECT_EQ(messages.Texts().back(), kPrintoutTooLarge);
+            EXPECT_EQ(messages.shown().back().box.caption, "Napaka");
+        }
+    }
+}
+
 TEST_F(PrintJobTest, StartJobRefusals) {
     struct Case {
         std::string definition;  // empty: no file
