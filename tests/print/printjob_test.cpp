@@ -99,6 +99,8 @@ TEST_F(PrintJobTest, PagedLayoutWithContinuationPages) {
          "IH 1\r\nL\r\n0\r\n1\r\n2\r\n\r\x0c"
          "C02\r\nF\r\nG\r\n\r\n\r\n\r\x0c"},
         {0, "<body>F<br>", "IH 1\r\nL\r\nF\r\n\r\n\r\n\r\x0c"},
+        // One line short of that boundary: the footer stays on the page.
+        {2, "<body>F<br>G<br>", "IH 1\r\nL\r\n0\r\n1\r\nF\r\nG\r\n\r\x0c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -207,7 +209,9 @@ TEST_F(PrintJobTest, StartJobAppliesTheDefinition) {
     WritePrinter("init=ESC\"@\"N0\nleftmargin=\"3\"\nrightmargin=\"43\"\nlinespace=\"0\"\n");
     messages.QueueAnswer(true);
     CPrintJob job(MakeSetup());
+    job.AddValue("r", "from before the start");  // discarded with the old table
     ASSERT_TRUE(job.StartJob());
+    EXPECT_EQ(job.values().GetValue("r", 0), std::nullopt);
     EXPECT_EQ(job.page().bytes(), std::string("\x1b@\0", 3));
     EXPECT_EQ(job.page().lineWidth(), 40);
     EXPECT_EQ(job.page().linesPerPage(), 72);

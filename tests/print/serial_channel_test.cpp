@@ -121,6 +121,17 @@ TEST_F(SerialChannelTest, LastFlowControlByteOfABurstDecides) {
     }
 }
 
+TEST_F(SerialChannelTest, XonXoffClearsAStaleXoffBeforeTheData) {
+    // An XOFF left from an earlier printout is purged: the data flows at once.
+    auto channel = MakeChannel(FlowControlMode::XonXoff);
+    ASSERT_TRUE(channel->Open());
+    printer->input = std::string(1, kXoff);
+    EXPECT_TRUE(Send(*channel, Data(300)));
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_EQ(printer->purges, 1);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(SerialChannelTest, AckNakSendsOnlyEtxUntilTheFirstAck) {
     clock.onSleep = [&](int64_t tick) {
         EXPECT_EQ(printer->Received(), "\x03") << "data before the first ACK at " << tick;
