@@ -35,7 +35,10 @@ CSerialChannel::~CSerialChannel() {
 
 bool CSerialChannel::Open() {
     if (isOpen_) Close();
-    const std::string hostPath = HostPathForPort(setup_.portName);
+    // A Bluetooth serial printer is named by its RFCOMM device path (an
+    // override of the port rule still wins, as for COMn: names).
+    std::string hostPath = HostPathForPort(setup_.portName);
+    if (hostPath.empty() && IsRfcommDevicePath(setup_.portName)) hostPath = setup_.portName;
     Status status = port_->Open(hostPath);
     if (status.ok()) status = port_->Configure(setup_.baudRate);
     if (!status.ok()) {
