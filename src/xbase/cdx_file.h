@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // A compound index file: its header, the tag directory and the tags, with a
 // bounded cache of decoded pages shared by all tags. Changes stay in the cache
 // until Flush() or Close() writes them (closing always flushes).

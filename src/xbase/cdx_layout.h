@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Byte layout of FoxPro compound index files (.CDX): page size, header
 // offsets, option bits and the endian helpers the readers and writers share.
 // The format is written up in docs/formats/cdx.md.

@@ -1,12 +1,6 @@
 #include "xbase/dbf_file.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -19,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using RegistryKey = std::pair<uint64_t, uint64_t>;
+using io::CurrentFileSystem;
 
 std::map<RegistryKey, std::weak_ptr<DbfFile>>& Registry() {
     static std::map<RegistryKey, std::weak_ptr<DbfFile>> registry;
@@ -26,9 +21,9 @@ std::map<RegistryKey, std::weak_ptr<DbfFile>>& Registry() {
 }
 
 bool KeyOf(const fs::path& p, RegistryKey& key) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return false;
-    key = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    auto id = CurrentFileSystem().Identity(p);
+    if (!id) return false;
+    key = {id->device, id->inode};
     return true;
 }
 
@@ -39,42 +34,20 @@ constexpr size_t kPackChunk = 1u << 16;
 DbfFile::~DbfFile() {
     for (TableObserver* o : observers_) o->OnClose();
     (void)Flush();
-    if (mapped_) ::munmap(const_cast<char*>(mapped_), mappedLength_);
-    if (fd_ >= 0) ::close(fd_);
+    if (mapped_) file_->Unmap(mapped_, mappedLength_);
     auto& reg = Registry();
     auto it = reg.find({registryKey_[0], registryKey_[1]});
     if (it != reg.end() && it->second.expired()) reg.erase(it);
 }
 
-Status DbfFile::Fail(const std::string& problem) const {
-    return Status::IoError(name_ + ": " + problem + ": " + std::strerror(errno));
-}
-
 Status DbfFile::PRead(char* data, size_t size, uint64_t offset) const {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail("cannot read");
-        }
-        if (n == 0) return Status::Corruption(name_ + ": unexpected end of file");
-        done += static_cast<size_t>(n);
-    }
-    return Status::Ok();
+    return file_->Read(offset, data, size);
 }
 
 Status DbfFile::PWrite(const char* data, size_t size, uint64_t offset) {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail("cannot write");
-        }
-        done += static_cast<size_t>(n);
-    }
+    Status s = file_->Write(offset, data, size);
+    if (!s.ok()) return s;
     dirty_ = true;
     return Status::Ok();
 }
@@ -104,13 +77,14 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Open(const fs::path& tableFile, bool w
 }
 
 Status DbfFile::Load(bool writable) {
-    fd_ = ::open(path_.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) return Fail(writable ? "cannot open for writing" : "cannot open");
+    auto opened =
+        CurrentFileSystem().Open(path_, writable ? io::OpenMode::ReadWrite : io::OpenMode::Read);
+    if (!opened.ok()) return opened.status();
+    file_ = std::move(*opened);
     writable_ = writable;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return Fail("cannot read file size");
-    if (!S_ISREG(st.st_mode)) return Status::InvalidArgument(name_ + ": not a file");
-    uint64_t size = static_cast<uint64_t>(st.st_size);
+    auto fileSize = file_->Size();
+    if (!fileSize.ok()) return fileSize.status();
+    uint64_t size = *fileSize;
 
     char prefix[kDbfFixedHeaderSize] = {};
     if (size < kDbfFixedHeaderSize)
@@ -168,25 +142,25 @@ Status DbfFile::Load(bool writable) {
 }
 
 void DbfFile::Remap(uint64_t minimumLength) {
-    if (mapped_) ::munmap(const_cast<char*>(mapped_), mappedLength_);
+    if (mapped_) file_->Unmap(mapped_, mappedLength_);
     mapped_ = nullptr;
     mappedLength_ = 0;
     ++generation_;  // handles drop pointers into the old mapping
     if (minimumLength == 0) return;
     uint64_t length = std::max<uint64_t>(minimumLength * 2, uint64_t(1) << 24);
-    void* p = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, 0);
-    if (p == MAP_FAILED) return;  // reads fall back to pread
-    mapped_ = static_cast<const char*>(p);
-    mappedLength_ = length;
+    mapped_ = file_->Map(length);
+    if (mapped_) mappedLength_ = length;  // else reads use ReadRecords
 }
 
 Status DbfFile::MakeWritable() {
     if (writable_) return Status::Ok();
-    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return Fail("cannot open for writing");
-    ::close(fd_);
-    fd_ = fd;
+    auto opened = CurrentFileSystem().Open(path_, io::OpenMode::ReadWrite);
+    if (!opened.ok()) return opened.status();
+    if (mapped_) file_->Unmap(mapped_, mappedLength_);
+    mapped_ = nullptr;
+    file_ = std::move(*opened);
     writable_ = true;
+    Remap(RecordOffset(layout_.recordCount + 1) + 1);
     if (memo_) return memo_->ReopenWritable();
     return Status::Ok();
 }
@@ -201,9 +175,8 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfL
     // Stale companions would describe another table.
     for (const char* ext : {".fpt", ".dbt", ".cdx"}) {
         if (auto old = FindCompanion(tableFile, ext)) {
-            std::error_code ec;
-            fs::remove(*old, ec);
-            if (ec) return Status::IoError(old->string() + ": cannot delete: " + ec.message());
+            Status s = CurrentFileSystem().Remove(*old);
+            if (!s.ok()) return s;
         }
     }
     LocalTime now = CurrentClock().Now();
@@ -211,14 +184,13 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfL
     std::string bytes = BuildDbfHeader(layout);
     StoreHeaderCountAndDate(bytes.data(), 0, now.year, now.month, now.day);
     bytes.push_back(0x1A);
-    int fd = ::open(tableFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return Status::IoError(tableFile.string() + ": cannot create: " + std::strerror(errno));
-    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-              ::fsync(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    if (!ok) return Status::IoError(tableFile.string() + ": cannot write: " + std::strerror(err));
+    {
+        auto created = CurrentFileSystem().Open(tableFile, io::OpenMode::Create);
+        if (!created.ok()) return created.status();
+        Status s = (*created)->Write(0, bytes.data(), bytes.size());
+        if (s.ok()) s = (*created)->Sync();
+        if (!s.ok()) return s;
+    }
     if (layout.memoKind != MemoKind::None) {
         fs::path memoPath = tableFile;
         memoPath.replace_extension(".fpt");
@@ -247,13 +219,13 @@ Status DbfFile::ReadRecords(uint32_t first, uint32_t count, char* out) const {
 Status DbfFile::ReserveForAppends(uint64_t from) {
     uint64_t length = kAppendBuffer + layout_.recordLength + 1;
     if (from + length <= reservedEnd_) return Status::Ok();
-    int r =
-        ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(length));
-    if (r == 0) {
+    Status r = file_->Reserve(from, length);
+    if (r.ok()) {
         reservedEnd_ = from + length;
         return Status::Ok();
     }
-    if (errno == ENOSPC || errno == EDQUOT) return Fail("cannot add a record");
+    if (r.code() != Status::Code::NotSupported)
+        return Status::IoError(name_ + ": cannot add a record: " + r.message());
     gatherAppends_ = false;  // no reservation here: records are written one by one
     return Status::Ok();
 }
@@ -387,9 +359,10 @@ Status DbfFile::Pack() {
     }
     layout_.recordCount = kept;
     uint64_t end = RecordOffset(kept + 1);
-    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) return Fail("cannot shorten");
+    Status s = file_->Truncate(end);
+    if (!s.ok()) return s;
     char eof = 0x1A;
-    Status s = PWrite(&eof, 1, end);
+    s = PWrite(&eof, 1, end);
     if (!s.ok()) return s;
     s = StoreCountAndDate();
     if (!s.ok()) return s;
@@ -407,9 +380,10 @@ Status DbfFile::Zap() {
     ++generation_;
     layout_.recordCount = 0;
     uint64_t end = layout_.headerLength;
-    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) return Fail("cannot empty");
+    Status s = file_->Truncate(end);
+    if (!s.ok()) return s;
     char eof = 0x1A;
-    Status s = PWrite(&eof, 1, end);
+    s = PWrite(&eof, 1, end);
     if (!s.ok()) return s;
     s = StoreCountAndDate();
     if (!s.ok()) return s;
@@ -424,19 +398,29 @@ Status DbfFile::Zap() {
     return s;
 }
 
+Status DbfFile::SetHeaderFlags(uint8_t bits) {
+    char flags = 0;
+    Status s = PRead(&flags, 1, 28);
+    if (!s.ok()) return s;
+    if ((static_cast<uint8_t>(flags) & bits) == bits) return Status::Ok();
+    flags = static_cast<char>(static_cast<uint8_t>(flags) | bits);
+    return PWrite(&flags, 1, 28);
+}
+
 Status DbfFile::Flush() {
     if (!writable_ || !dirty_) return Status::Ok();
     Status s = WritePending();
     if (!s.ok()) return s;
     if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
         // Give back the room reserved past the end of the file.
-        if (::ftruncate(fd_, static_cast<off_t>(RecordOffset(layout_.recordCount + 1) + 1)) != 0)
-            return Fail("cannot write");
+        s = file_->Truncate(RecordOffset(layout_.recordCount + 1) + 1);
+        if (!s.ok()) return s;
         reservedEnd_ = 0;
     }
     s = StoreCountAndDate();
     if (!s.ok()) return s;
-    if (::fsync(fd_) != 0) return Fail("cannot sync");
+    s = file_->Sync();
+    if (!s.ok()) return s;
     if (memo_) {
         s = memo_->Sync();
         if (!s.ok()) return s;

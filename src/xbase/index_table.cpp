@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 
+#include "platform/file_system.h"
 #include "xbase/cdx_cursor.h"
 #include "xbase/index_dbc.h"
 #include "xbase/index_order.h"
@@ -26,21 +26,6 @@ std::shared_ptr<TableIndex> SharedIndex(Table& table) {
     if (!table.IsOpen()) return nullptr;
     auto it = Registry().find(&table.file());
     return it == Registry().end() ? nullptr : it->second;
-}
-
-// Marks the DBF as having a production index (FoxPro opens it only then).
-Status SetIndexFlag(const std::filesystem::path& tableFile) {
-    std::fstream f(tableFile, std::ios::in | std::ios::out | std::ios::binary);
-    if (!f) return Status::IoError(tableFile.string() + ": cannot mark the table as indexed");
-    f.seekg(28);
-    char flags = 0;
-    f.read(&flags, 1);
-    flags = static_cast<char>(flags | kTableHasIndex);
-    f.seekp(28);
-    f.write(&flags, 1);
-    f.flush();
-    if (!f) return Status::IoError(tableFile.string() + ": cannot mark the table as indexed");
-    return Status::Ok();
 }
 
 }  // namespace
@@ -208,16 +193,16 @@ Status TableIndex::RebuildFile(const std::vector<CdxTagDefinition>& defs) {
         Status s = BuildAll(**cdx, builders);
         if (s.ok()) s = (*cdx)->Close();
         if (!s.ok()) {
-            std::error_code ec;
-            std::filesystem::remove(fresh, ec);
+            (void)io::CurrentFileSystem().Remove(fresh);  // the failure is what matters
             return s;
         }
     }
     tags_.clear();
     cdx_.reset();
-    std::error_code ec;
-    std::filesystem::rename(fresh, indexPath_, ec);
-    if (ec) return Status::IoError(indexPath_.string() + ": " + ec.message());
+    io::FileSystem& fsys = io::CurrentFileSystem();
+    Status s = fsys.Rename(fresh, indexPath_);
+    if (s.ok()) s = fsys.SyncFolder(indexPath_.parent_path());
+    if (!s.ok()) return s;
     return OpenFile(indexPath_);
 }
 
@@ -435,7 +420,10 @@ Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs) {
     }
     Status s = index->RebuildFile(defs);
     if (!s.ok()) return s;
-    return SetIndexFlag(table.path());
+    // FoxPro opens a production index only when the table says it has one.
+    s = table.file().SetHeaderFlags(kTableHasIndex);
+    if (s.ok()) s = table.file().Flush();
+    return s;
 }
 
 Status ReindexTable(Table& table) {
