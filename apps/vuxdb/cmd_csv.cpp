@@ -33,7 +33,8 @@ int RunImportCsv(const Options& o) {
                 o.args[1] + " line " + std::to_string(line) + ": " + std::to_string(row.size()) +
                 " values for " + std::to_string(fields.size()) + " fields"));
         }
-        vux::Status s = t->AppendBlank();
+        // Each row goes in whole or not at all.
+        vux::Status s = t->BeginAppend();
         for (size_t i = 0; s.ok() && i < fields.size(); ++i) {
             const FieldInfo& f = t->FieldAt(fields[i]);
             switch (f.type) {
@@ -61,7 +62,11 @@ int RunImportCsv(const Options& o) {
                     s = t->SetStr(fields[i], cp.FromUtf8(row[i]));
             }
         }
-        if (!s.ok()) return Fail(s);
+        if (s.ok()) s = t->FinishAppend();
+        if (!s.ok()) {
+            t->CancelAppend();
+            return Fail(s);
+        }
         ++count;
     }
     vux::Status s = t->Close();
@@ -81,10 +86,13 @@ int RunExportCsv(const Options& o) {
     out << "\n";
     for (bool on = t->Top(); on && !t->Eof(); on = t->Skip(1)) {
         if (t->Deleted()) continue;
+        vux::Status unreadable;
         for (int i = 1; i <= t->FieldCount(); ++i)
-            out << (i > 1 ? "," : "") << CsvQuote(FieldText(*t, i, cp));
+            out << (i > 1 ? "," : "") << CsvQuote(FieldText(*t, i, cp, &unreadable));
         out << "\n";
+        if (!unreadable.ok()) return Fail(unreadable);
     }
+    if (!t->lastError().ok()) return Fail(t->lastError());
     out.close();
     if (!out) return Fail(vux::Status::IoError("cannot write " + o.args[1]));
     return kOk;

@@ -121,16 +121,50 @@ class DiskFile : public File {
     int fd_;
 };
 
+fs::path& Confinement() {
+    static fs::path root;
+    return root;
+}
+
+bool Within(const fs::path& root, const fs::path& canonical) {
+    auto r = root.begin();
+    auto c = canonical.begin();
+    for (; r != root.end(); ++r, ++c) {
+        if (r->empty()) continue;  // trailing separator
+        if (c == canonical.end() || *r != *c) return false;
+    }
+    return true;
+}
+
+// The folder that will hold `path` lies inside the confinement root.
+Status CheckFolder(const fs::path& path) {
+    const fs::path& root = Confinement();
+    if (root.empty()) return Status::Ok();
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+    if (ec || !Within(root, folder))
+        return Status::InvalidArgument(path.string() + ": lies outside the device root");
+    return Status::Ok();
+}
+
 class DiskFileSystemImpl : public FileSystem {
   public:
     Result<std::unique_ptr<File>> Open(const fs::path& path, OpenMode mode) override {
-        int flags = O_CLOEXEC;
+        const bool confined = !Confinement().empty();
+        if (confined) {
+            Status s = CheckFolder(path);
+            if (!s.ok()) return s;
+        }
+        int flags = O_CLOEXEC | (confined ? O_NOFOLLOW : 0);
         switch (mode) {
             case OpenMode::Read: flags |= O_RDONLY; break;
             case OpenMode::ReadWrite: flags |= O_RDWR; break;
             case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
         }
         int fd = ::open(path.c_str(), flags, 0644);
+        if (fd < 0 && errno == ELOOP && confined)
+            return Status::InvalidArgument(path.string() +
+                                           ": is a link; links are not followed here");
         if (fd < 0) {
             if (errno == ENOENT && mode != OpenMode::Create)
                 return Status::NotFound(path.string() + ": no such file");
@@ -142,16 +176,30 @@ class DiskFileSystemImpl : public FileSystem {
             ::close(fd);
             return Status::InvalidArgument(path.string() + ": not a file");
         }
+        if (confined) {
+            // What was opened, whatever the path went through on the way.
+            std::error_code ec;
+            fs::path opened = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+            if (ec || !Within(Confinement(), opened)) {
+                ::close(fd);
+                return Status::InvalidArgument(path.string() + ": lies outside the device root");
+            }
+        }
         return std::unique_ptr<File>(new DiskFile(fd, path.string()));
     }
 
     Status Rename(const fs::path& from, const fs::path& to) override {
+        Status inside = CheckFolder(from);
+        if (inside.ok()) inside = CheckFolder(to);
+        if (!inside.ok()) return inside;
         if (::rename(from.c_str(), to.c_str()) != 0)
             return Errno(from.string(), ("cannot rename to " + to.string()).c_str());
         return Status::Ok();
     }
 
     Status Remove(const fs::path& path) override {
+        Status inside = CheckFolder(path);
+        if (!inside.ok()) return inside;
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Errno(path.string(), "cannot delete");
         return Status::Ok();
     }
@@ -220,6 +268,11 @@ FileSystem& DiskFileSystem() {
 }
 
 FileSystem& CurrentFileSystem() { return *Current(); }
+
+void ConfineDiskTo(const fs::path& root) {
+    std::error_code ec;
+    Confinement() = root.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(root), ec);
+}
 
 ScopedFileSystem::ScopedFileSystem(FileSystem& fs) : previous_(Current()) { Current() = &fs; }
 ScopedFileSystem::~ScopedFileSystem() { Current() = previous_; }

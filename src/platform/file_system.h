@@ -98,6 +98,13 @@ class FileSystem {
 // The real file system.
 FileSystem& DiskFileSystem();
 
+// From now on the real file system opens, creates, renames and deletes only
+// inside `root` (empty: anywhere): the file opened is checked to lie inside
+// the root once it is open, and a symbolic link as the last part of a path
+// is refused, so neither a link nor a case twin leads out of the root.
+// The programs confine themselves to their device root.
+void ConfineDiskTo(const std::filesystem::path& root);
+
 // The file system every durable operation goes through.
 FileSystem& CurrentFileSystem();
 

@@ -28,12 +28,17 @@ bool KeyOf(const fs::path& p, RegistryKey& key) {
 }
 
 constexpr size_t kPackChunk = 1u << 16;
+// How long an open waits for another program's lock (docs/formats/locking.md).
+constexpr int kWriterWaitMs = 1000;
+constexpr int kReaderWaitMs = 3000;
 
 }  // namespace
 
 DbfFile::~DbfFile() {
-    for (TableObserver* o : observers_) o->OnClose();
-    (void)Flush();
+    (void)Flush();  // Table::Close flushed and reported; this is for dropped handles
+    std::vector<TableObserver*> observers = std::move(observers_);
+    observers_.clear();
+    for (TableObserver* o : observers) o->OnClose();
     if (mapped_) file_->Unmap(mapped_, mappedLength_);
     auto& reg = Registry();
     auto it = reg.find({registryKey_[0], registryKey_[1]});
@@ -82,6 +87,10 @@ Status DbfFile::Load(bool writable) {
     if (!opened.ok()) return opened.status();
     file_ = std::move(*opened);
     writable_ = writable;
+    // docs/formats/locking.md: one writer, or readers; never both.
+    Status locked = file_->Lock(writable ? io::LockMode::Exclusive : io::LockMode::Shared,
+                                writable ? kWriterWaitMs : kReaderWaitMs);
+    if (!locked.ok()) return locked;
     auto fileSize = file_->Size();
     if (!fileSize.ok()) return fileSize.status();
     uint64_t size = *fileSize;
@@ -112,6 +121,16 @@ Status DbfFile::Load(bool writable) {
         s = PRead(&flag, 1, RecordOffset(stated + 1));
         if (!s.ok()) return s;
         if (flag == ' ' || flag == '*') layout_.recordCount = static_cast<uint32_t>(whole);
+    }
+    if (layout_.recordCount > 0) {
+        // A header length that is off shifts every record: the first flag shows it.
+        char flag = 0;
+        s = PRead(&flag, 1, RecordOffset(1));
+        if (!s.ok()) return s;
+        if (flag != ' ' && flag != '*')
+            return Status::Corruption(name_ + ": the first record does not start where the "
+                                              "header says (header length " +
+                                      std::to_string(layout_.headerLength) + " damaged?)");
     }
     if (layout_.recordCount != stated) {
         recovered_ = name_ + ": the header counts " + std::to_string(stated) +
@@ -156,6 +175,13 @@ Status DbfFile::MakeWritable() {
     if (writable_) return Status::Ok();
     auto opened = CurrentFileSystem().Open(path_, io::OpenMode::ReadWrite);
     if (!opened.ok()) return opened.status();
+    // The reader's lock is given up for the writer's; kept when that fails.
+    file_->Unlock();
+    Status locked = (*opened)->Lock(io::LockMode::Exclusive, kWriterWaitMs);
+    if (!locked.ok()) {
+        (void)file_->Lock(io::LockMode::Shared, kReaderWaitMs);  // the error is `locked`
+        return locked;
+    }
     if (mapped_) file_->Unmap(mapped_, mappedLength_);
     mapped_ = nullptr;
     file_ = std::move(*opened);
@@ -172,6 +198,16 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfL
         if (auto it = reg.find(key); it != reg.end() && !it->second.expired())
             return Status::InvalidArgument(tableFile.string() + ": the table is open");
     }
+    // A table in use elsewhere is not emptied under its writer or readers.
+    io::FileSystem& fsys = CurrentFileSystem();
+    std::unique_ptr<io::File> existing;
+    if (fsys.IsFile(tableFile)) {
+        auto opened = fsys.Open(tableFile, io::OpenMode::ReadWrite);
+        if (!opened.ok()) return opened.status();
+        existing = std::move(*opened);
+        Status locked = existing->Lock(io::LockMode::Exclusive, kWriterWaitMs);
+        if (!locked.ok()) return locked;
+    }
     // Stale companions would describe another table.
     for (const char* ext : {".fpt", ".dbt", ".cdx"}) {
         if (auto old = FindCompanion(tableFile, ext)) {
@@ -185,7 +221,7 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfL
     StoreHeaderCountAndDate(bytes.data(), 0, now.year, now.month, now.day);
     bytes.push_back(0x1A);
     {
-        auto created = CurrentFileSystem().Open(tableFile, io::OpenMode::Create);
+        auto created = fsys.Open(tableFile, io::OpenMode::Create);
         if (!created.ok()) return created.status();
         Status s = (*created)->Write(0, bytes.data(), bytes.size());
         if (s.ok()) s = (*created)->Sync();
@@ -197,6 +233,7 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfL
         auto memo = MemoFile::Create(memoPath);
         if (!memo.ok()) return memo.status();
     }
+    existing.reset();  // the open below takes the writer's lock itself
     return Open(tableFile, true);
 }
 
@@ -313,7 +350,15 @@ Result<uint32_t> DbfFile::Append(std::string_view bytes) {
         Status r = o->AfterRecordChange(change);
         if (after.ok() && !r.ok()) after = r;
     }
-    if (!after.ok()) return after;
+    if (!after.ok()) {
+        // Still only in memory: taken back, so a failed append stores nothing.
+        if (gatherAppends_ && !pending_.empty() && recno == layout_.recordCount) {
+            pending_.resize(pending_.size() - bytes.size());
+            layout_.recordCount = recno - 1;
+            ++generation_;
+        }
+        return after;
+    }
     return recno;
 }
 
@@ -328,9 +373,18 @@ Status DbfFile::StoreCountAndDate() {
     return PWrite(h + 1, 7, 1);
 }
 
+Status DbfFile::BeforeRewrite() {
+    for (TableObserver* o : observers_) {
+        Status s = o->BeforeRewrite();
+        if (!s.ok()) return s;
+    }
+    return Status::Ok();
+}
+
 Status DbfFile::Pack() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
     Status written = WritePending();
+    if (written.ok()) written = BeforeRewrite();
     if (!written.ok()) return written;
     const uint32_t rl = layout_.recordLength;
     const uint32_t perChunk = std::max<uint32_t>(1, static_cast<uint32_t>(kPackChunk / rl));
@@ -375,6 +429,8 @@ Status DbfFile::Pack() {
 
 Status DbfFile::Zap() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    Status before = BeforeRewrite();
+    if (!before.ok()) return before;
     pending_.clear();
     reservedEnd_ = 0;
     ++generation_;
@@ -404,28 +460,37 @@ Status DbfFile::SetHeaderFlags(uint8_t bits) {
     if (!s.ok()) return s;
     if ((static_cast<uint8_t>(flags) & bits) == bits) return Status::Ok();
     flags = static_cast<char>(static_cast<uint8_t>(flags) | bits);
-    return PWrite(&flags, 1, 28);
+    s = PWrite(&flags, 1, 28);
+    if (s.ok()) layout_.tableFlags = static_cast<uint8_t>(flags);
+    return s;
 }
 
 Status DbfFile::Flush() {
-    if (!writable_ || !dirty_) return Status::Ok();
-    Status s = WritePending();
-    if (!s.ok()) return s;
-    if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
-        // Give back the room reserved past the end of the file.
-        s = file_->Truncate(RecordOffset(layout_.recordCount + 1) + 1);
+    if (!writable_) return Status::Ok();
+    if (dirty_) {
+        Status s = WritePending();
         if (!s.ok()) return s;
-        reservedEnd_ = 0;
+        if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
+            // Give back the room reserved past the end of the file.
+            s = file_->Truncate(RecordOffset(layout_.recordCount + 1) + 1);
+            if (!s.ok()) return s;
+            reservedEnd_ = 0;
+        }
+        s = StoreCountAndDate();
+        if (!s.ok()) return s;
+        s = file_->Sync();
+        if (!s.ok()) return s;
+        if (memo_) {
+            s = memo_->Sync();
+            if (!s.ok()) return s;
+        }
+        dirty_ = false;
     }
-    s = StoreCountAndDate();
-    if (!s.ok()) return s;
-    s = file_->Sync();
-    if (!s.ok()) return s;
-    if (memo_) {
-        s = memo_->Sync();
+    // The index follows the table it describes: stored after it.
+    for (TableObserver* o : observers_) {
+        Status s = o->OnFlush();
         if (!s.ok()) return s;
     }
-    dirty_ = false;
     return Status::Ok();
 }
 

@@ -93,6 +93,7 @@ class DbfFile {
     Status PRead(char* data, size_t size, uint64_t offset) const;
     Status Load(bool writable);
     Status StoreCountAndDate();
+    Status BeforeRewrite();
     Status MakeWritable();
     // Maps the file (with room to grow) for reading; without a mapping reads use pread.
     void Remap(uint64_t minimumLength);

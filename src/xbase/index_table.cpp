@@ -38,7 +38,7 @@ TableIndex::TableIndex(DbfFile& file, std::filesystem::path tableFile, std::stri
 }
 
 TableIndex::~TableIndex() {
-    if (cdx_) (void)cdx_->Close();
+    (void)Flush();  // see OnClose
 }
 
 TableIndex::Tag* TableIndex::FindTag(std::string_view name) {
@@ -61,7 +61,16 @@ Status TableIndex::OpenFile(const std::filesystem::path& indexPath) {
     }
     cdx_ = std::move(*cdx);
     damage_ = Status::Ok();
+    untrusted_ = cdx_->markedAtOpen();
+    changed_ = false;
     BindTags();
+    if (untrusted_) {
+        damage_ = Status::Corruption(indexPath.string() +
+                                     ": the index may not match its table (changes to it were "
+                                     "not stored: a crash or a failed write)");
+    } else if (cdx_->tagCount() == 0) {
+        damage_ = Status::Corruption(indexPath.string() + ": the index has no tags");
+    }
     return damage_;
 }
 
@@ -94,6 +103,19 @@ Status TableIndex::Writable() const {
     return Status::Ok();
 }
 
+Status TableIndex::BeginChange() {
+    Status s = Writable();
+    if (!s.ok() || changed_) return s;
+    s = cdx_->MarkChanging();
+    if (!s.ok()) return s;
+    changed_ = true;
+    return Status::Ok();
+}
+
+Status TableIndex::BeforeRewrite() {
+    return cdx_ ? BeginChange() : Writable();
+}
+
 Status TableIndex::BeforeRecordChange(const RecordChange& change) {
     changePending_ = false;
     Status s = Writable();
@@ -111,6 +133,8 @@ Status TableIndex::BeforeRecordChange(const RecordChange& change) {
         s = tags_[i].keys->Build(change.after, change.recno, &p.now, &p.hasNow);
         if (!s.ok()) return s.WithContext(tags_[i].cdx->Where());
     }
+    s = BeginChange();
+    if (!s.ok()) return s;
     changePending_ = true;
     return Status::Ok();
 }
@@ -123,15 +147,20 @@ Status TableIndex::AfterRecordChange(const RecordChange& change) {
         const PendingKeys& p = pending_[i];
         if (p.hadWas == p.hasNow && (!p.hasNow || p.was == p.now)) continue;
         CdxTag& tag = *tags_[i].cdx;
+        Status s;
         if (p.hadWas) {
-            Status s = tag.Remove(p.was, change.recno);
+            s = tag.Remove(p.was, change.recno);
             // An entry already missing (an index another tool let go stale)
             // is no reason to stop.
-            if (!s.ok() && !s.IsNotFound()) return s;
+            if (s.IsNotFound()) s = Status::Ok();
         }
-        if (p.hasNow) {
-            Status s = tag.Insert(p.now, change.recno);
-            if (!s.ok()) return s;
+        if (s.ok() && p.hasNow) s = tag.Insert(p.now, change.recno);
+        if (!s.ok()) {
+            // Half changed: no further change goes in, and the file keeps its
+            // "not stored" mark, so it is rebuilt before it is trusted again.
+            damage_ = s;
+            cdx_->Abandon();
+            return s;
         }
     }
     return Status::Ok();
@@ -265,7 +294,13 @@ Status TableIndex::Check() {
 }
 
 Status TableIndex::Flush() {
-    return cdx_ ? cdx_->Flush() : Status::Ok();
+    if (!cdx_ || !changed_) return Status::Ok();
+    // A half-made change is never stored as if whole: the mark stays.
+    if (!damage_.ok()) return damage_;
+    Status s = cdx_->Flush();
+    if (!s.ok()) return s;
+    changed_ = false;
+    return Status::Ok();
 }
 
 Status TableIndex::AfterPack() {
@@ -290,8 +325,10 @@ Status TableIndex::AfterZap() {
 
 void TableIndex::OnClose() {
     // The last handle is going: store the index and leave the registry (this
-    // object goes with it once the call returns).
-    if (cdx_) (void)cdx_->Close();
+    // object goes with it once the call returns). Table::Close stored it
+    // already and reported how that went; this is for handles dropped
+    // without a close.
+    (void)Flush();
     auto it = Registry().find(&file_);
     if (it != Registry().end()) {
         std::shared_ptr<TableIndex> self = std::move(it->second);
@@ -304,9 +341,20 @@ void TableIndex::OnClose() {
 Result<TableIndex*> AttachProductionIndex(Table& table) {
     if (auto existing = SharedIndex(table)) return existing.get();
     auto path = table.CompanionPath(".cdx");
-    if (!path) return static_cast<TableIndex*>(nullptr);
+    bool expected = table.layout().tableFlags & kTableHasIndex;
+    if (!path && !expected) return static_cast<TableIndex*>(nullptr);
     std::shared_ptr<TableIndex> index(new TableIndex(table.file(), table.path(), table.alias()));
-    (void)index->OpenFile(*path);  // damage is kept in the index, the table stays readable
+    if (path) {
+        (void)index->OpenFile(*path);  // damage is kept in the index, the table stays readable
+    } else {
+        // The table says it has an index: one gone missing is damage, not "no index".
+        std::filesystem::path missing = table.path();
+        missing.replace_extension(".cdx");
+        index->indexPath_ = missing;
+        index->damage_ = Status::Corruption(table.path().string() +
+                                            ": the table has an index but its file " +
+                                            missing.filename().string() + " is missing");
+    }
     table.AddObserver(index.get());
     Registry()[&table.file()] = index;
     return index.get();

@@ -46,6 +46,9 @@ class TableIndex : public TableObserver {
     ~TableIndex() override;
     const std::filesystem::path& path() const { return indexPath_; }
     const Status& damage() const { return damage_; }
+    // The file was found with changes not stored (a crash, a failed write):
+    // it may not match the table and is not used until rebuilt.
+    bool untrusted() const { return untrusted_; }
     size_t tagCount() const { return tags_.size(); }
     Tag& tag(size_t i) { return tags_[i]; }
     // By stored name (10 characters at most), ASCII case ignored.
@@ -63,8 +66,10 @@ class TableIndex : public TableObserver {
 
     Status BeforeRecordChange(const RecordChange& change) override;
     Status AfterRecordChange(const RecordChange& change) override;
+    Status BeforeRewrite() override;
     Status AfterPack() override;
     Status AfterZap() override;
+    Status OnFlush() override { return Flush(); }
     void OnClose() override;
 
   private:
@@ -88,6 +93,10 @@ class TableIndex : public TableObserver {
     std::unique_ptr<CdxFile> cdx_;
     std::vector<Tag> tags_;
     Status damage_;
+    bool untrusted_ = false;
+    bool changed_ = false;  // changes since the file was last stored
+    // Sets the file's "not stored" mark before the first change.
+    Status BeginChange();
     uint64_t generation_ = 0;
     // Keys of the record about to change, per tag: the old entry and the new
     // one, each with whether the record is in the tag. Kept between changes
