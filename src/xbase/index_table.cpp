@@ -298,7 +298,13 @@ Status TableIndex::Flush() {
     // A half-made change is never stored as if whole: the mark stays.
     if (!damage_.ok()) return damage_;
     Status s = cdx_->Flush();
-    if (!s.ok()) return s;
+    if (!s.ok()) {
+        // Not retried: after a failed sync a later one may succeed without the
+        // lost writes. The mark stays, so the file is rebuilt before it is used.
+        damage_ = s;
+        cdx_->Abandon();
+        return s;
+    }
     changed_ = false;
     return Status::Ok();
 }

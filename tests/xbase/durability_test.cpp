@@ -118,7 +118,9 @@ TEST(Durability, CrashAtEveryStepNeverLeavesATrustedWrongIndexOrHalfRecords) {
         SCOPED_TRACE("crash at durable step " + std::to_string(step));
         EXPECT_GE(seen.records, stored);
         EXPECT_TRUE(seen.wholeRecords);
-        if (seen.indexTrusted) EXPECT_TRUE(seen.indexCheck.ok()) << seen.indexCheck.ToString();
+        if (seen.indexTrusted) {
+            EXPECT_TRUE(seen.indexCheck.ok()) << seen.indexCheck.ToString();
+        }
         untrusted += !seen.indexTrusted;
         ++rounds;
         if (code == 0) break;  // the step lies past the end of the work
