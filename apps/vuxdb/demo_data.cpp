@@ -276,13 +276,53 @@ std::vector<DemoRow> Stock(const std::vector<Article>& articles, Random& rnd) {
     return rows;
 }
 
+// The first customer meets every kind of promotion on the first articles,
+// so a new user sees each at once: P (also in dollars, and in pounds, which
+// have no rate), K on the type of article 1, M and T for its group.
+std::vector<DemoRow> ShowcasePromotions(const std::vector<Customer>& customers,
+                                        const std::vector<Article>& articles) {
+    std::vector<DemoRow> rows;
+    if (customers.empty() || articles.size() < 3) return rows;
+    const Customer& c = customers[0];
+    const std::string& firstType = articles[0].type;
+    size_t other = 0, another = 0;
+    for (size_t i = 0; i < articles.size() && !another; ++i) {
+        if (articles[i].type == firstType) continue;
+        if (!other)
+            other = i;
+        else if (articles[i].type != articles[other].type)
+            another = i;
+    }
+    auto add = [&](char kind, const std::string& kupec, const std::string& artikel, double price,
+                   double rabat, const char* valuta) {
+        rows.push_back({{"ARTIKEL", artikel},
+                        {"KUPEC", kupec},
+                        {"CENA", Fixed(price, 2)},
+                        {"RABAT", Fixed(rabat, 2)},
+                        {"MARZA", Fixed(10, 2)},
+                        {"OD", Date(1, 1, 2025)},
+                        {"DO", Date(31, 12, 2026)},
+                        {"MPC", Fixed(std::round(price * 1.1 * 1.095 * 100) / 100, 2)},
+                        {"VALUTA", valuta},
+                        {"ROK_PLAC", "0"},
+                        {"TIP", std::string(1, kind)}});
+    };
+    add('P', c.code, articles[0].code, std::round(articles[0].price * 90) / 100, 0, "EUR");
+    add('P', c.code, articles[1].code, std::round(articles[1].price * 95) / 100, 0, "USD");
+    add('P', c.code, articles[2].code, std::round(articles[2].price * 80) / 100, 0, "GBP");
+    add('K', c.code, firstType, std::round(articles[0].price * 92) / 100, 5, "EUR");
+    if (other) add('M', c.group, articles[other].code, std::round(articles[other].price * 88) / 100, 0, "EUR");
+    if (another) add('T', c.group, articles[another].type, std::round(articles[another].price * 93) / 100, 2.5, "EUR");
+    return rows;
+}
+
 // Promotions of all four kinds: P customer + article, K customer + article
 // type, M group + article, T group + article type. A few are in dollars.
 std::vector<DemoRow> Promotions(int count, const std::vector<Customer>& customers,
                                 const std::vector<Article>& articles, Random& rnd) {
     const char* const groups[] = {"VERIGA", "GOST", "VELE", "MALO"};
     const int total = count > 0 ? count : 24;
-    std::vector<DemoRow> rows;
+    std::vector<DemoRow> rows = ShowcasePromotions(customers, articles);
     for (int i = 0; i < total; ++i) {
         const char kind = "PKMT"[i % 4];
         const Customer& c = customers[rnd.Below(static_cast<int>(customers.size()))];

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "lists/customer_dlg.h"
 #include "platform/codepage.h"
+#include "sales/document_review_dlg.h"
+#include "sales/open_document.h"
 #include "shell/about_dlg.h"
 #include "shell/data_folders.h"
 #include "shell/dialog_openers.h"
@@ -127,15 +130,13 @@ bool CVuxView::OnCommand(int id) {
             OpenOrNotice(open.transfer);
             return true;
         case ID_PREGLED_DOKUMENTOV:
-            OpenOrNotice(open.documentReview);
+            sales::ReviewDocuments();
             return true;
         case ID_PREGLED_ZALOG:
             OpenOrNotice(open.stockReview);
             return true;
         case ID_IZBIRA_KUPCEV:
-            OpenOrNotice(open.customerSelection
-                             ? std::function<void()>([&] { open.customerSelection("", ""); })
-                             : nullptr);
+            SelectCustomer("", "");
             return true;
         case ID_IZPIS_PO_ARTIKLIH:
             OpenOrNotice(open.reportByArticles);
@@ -190,10 +191,7 @@ void CVuxView::ReceivingPath() {
     std::string kratica, menu;
     const DialogOpeners& open = ProgramDialogs();
     if (store::GetOpenDocument(kratica, menu)) {
-        OpenOrNotice(open.customerSelection ? std::function<void()>([&] {
-            open.customerSelection("PRE", selectedKratica_);
-        })
-                                            : nullptr);
+        SelectCustomer("PRE", selectedKratica_);
     } else if (menu == "PRE") {
         OpenOrNotice(open.receiving
                          ? std::function<void()>([&] { open.receiving(selectedKratica_); })
@@ -207,14 +205,10 @@ void CVuxView::ReceivingPath() {
 
 void CVuxView::NewDocument() {
     std::string kratica, menu;
-    const DialogOpeners& open = ProgramDialogs();
     if (store::GetOpenDocument(kratica, menu)) {
-        OpenOrNotice(open.customerSelection ? std::function<void()>([&] {
-            open.customerSelection(selectedMenu_, selectedKratica_);
-        })
-                                            : nullptr);
+        SelectCustomer(selectedMenu_, selectedKratica_);
     } else if (IsSalesKind(menu)) {
-        if (Messages().AskYesNo(texts::kFinishFirst)) OpenOrNotice(open.salesDocument);
+        if (Messages().AskYesNo(texts::kFinishFirst)) sales::ContinueOpenDocument();
     } else {
         ReceivingPath();
     }
@@ -233,10 +227,23 @@ void CVuxView::EditOpenDocument() {
             ReceivingPath();
         }
     } else if (menu == "IZD" || menu == "PRN") {
-        OpenOrNotice(ProgramDialogs().salesDocument);
+        // A button of one type continues only a document of that type.
+        sales::ContinueOpenDocument(startedFromButton_ ? selectedKratica_ : std::string());
     } else {
         Messages().Show(texts::kUnknownDocument);
     }
+}
+
+// The customer selection starts every new document; with `menu` and
+// `kratica` empty it offers the main screen's types.
+void CVuxView::SelectCustomer(const std::string& menu, const std::string& kratica) {
+    lists::CCustomerDlg dlg(menu, kratica);
+    std::vector<sales::DocTypeChoice> types;
+    for (const TypeButton& button : typeButtons_) types.push_back({button.menu, button.kratica});
+    dlg.SetDocTypeChoices(std::move(types));
+    dlg.SetTypeChosenByButton(startedFromButton_);
+    dlg.DoModal();
+    dlg.grid().DetachTable();
 }
 
 void CVuxView::DeleteAllDocuments() {

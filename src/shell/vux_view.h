@@ -83,6 +83,7 @@ class CVuxView {
     void BuildButtons();
     void TypeButtonCommand(const TypeButton& button);
 
+    void SelectCustomer(const std::string& menu, const std::string& kratica);
     void NewDocument();
     void EditOpenDocument();
     void ReceivingPath();

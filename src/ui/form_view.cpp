@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "ui/grid_view.h"
 #include "ui/icons.h"
+#include "window/control_behaviour.h"
 #include "window/dispatch.h"
 
 namespace vux::ui {
@@ -41,23 +43,49 @@ FormView::FormView(window::Window& owner, window::Window& top, std::function<voi
     : QWidget(parent), owner_(owner), top_(top), afterEvent_(std::move(afterEvent)) {
     Build();
     owner_.form().SetObserver(this);
-    // The user moving the focus moves the form's focus.
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (syncing_ || !now) return;
-        for (const auto& [id, widget] : widgets_)
-            if (widget == now || widget->isAncestorOf(now)) {
-                syncing_ = true;
-                owner_.form().SetFocus(id);
-                syncing_ = false;
-                return;
-            }
-    });
+    qApp->installEventFilter(this);
 }
 
 FormView::~FormView() {
     // Children go after this destructor and may move the focus meanwhile.
-    disconnect(focusWatch_);
+    qApp->removeEventFilter(this);
     owner_.form().SetObserver(nullptr);
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    // Page views leave this to the view of their dialog, which knows them all.
+    if (event->type() != QEvent::FocusIn || fixedScale_ || syncing_) return false;
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            break;
+        default:
+            return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    window::Window* owner = nullptr;
+    int id = widget ? IdOf(widget, &owner) : 0;
+    if (id != 0 && owner->form().focus() != id) {
+        syncing_ = true;
+        owner->form().SetFocus(id);
+        syncing_ = false;
+    }
+    return false;
+}
+
+QWidget* FormView::WidgetFor(const window::Window& window, int id) const {
+    if (&window == &owner_) return WidgetOf(id);
+    for (const auto& [tab, pages] : pageViews_)
+        for (FormView* page : pages)
+            if (QWidget* w = page->WidgetFor(window, id)) return w;
+    return nullptr;
+}
+
+void FormView::ShowFocus() {
+    window::Window* owner = top_.FocusOwner();
+    if (QWidget* widget = WidgetFor(*owner, owner->form().focus())) widget->setFocus();
 }
 
 QWidget* FormView::WidgetOf(int id) const {
@@ -102,7 +130,7 @@ QWidget* FormView::MakeWidget(const Control& c) {
             auto* b = new QPushButton(this);
             b->setAutoDefault(false);
             connect(b, &QPushButton::clicked, this,
-                    [this, id] { Deliver([this, id] { window::DeliverCommand(top_, id); }); });
+                    [this, id] { Deliver([this, id] { window::PressControl(top_, id); }); });
             return b;
         }
         case ControlKind::Edit:
@@ -155,12 +183,9 @@ QWidget* FormView::MakeWidget(const Control& c) {
                 b = new QRadioButton(this);
                 b->setAutoExclusive(false);  // the form keeps the groups
             }
-            connect(b, &QAbstractButton::clicked, this, [this, id, &form](bool checked) {
-                Deliver([this, id, checked, &form] {
-                    form.SetChecked(id, checked || form.Find(id)->kind == ControlKind::Radio);
-                    window::DeliverCommand(top_, id);
-                });
-            });
+            // The form keeps the state: the tap toggles (or checks) it there.
+            connect(b, &QAbstractButton::clicked, this,
+                    [this, id] { Deliver([this, id] { window::PressControl(top_, id); }); });
             return b;
         }
         case ControlKind::GroupBox:
@@ -322,7 +347,8 @@ void FormView::ControlChanged(const Control& control) {
 
 void FormView::FocusChanged(int id) {
     if (syncing_) return;
-    if (QWidget* widget = WidgetOf(id); widget && widget->isVisible()) {
+    // Before the window is shown too: Qt then focuses it on activation.
+    if (QWidget* widget = WidgetOf(id); widget && widget->isVisibleTo(window())) {
         syncing_ = true;
         widget->setFocus();
         syncing_ = false;

@@ -33,13 +33,23 @@ class FormView : public QWidget, private window::FormObserver {
     double scaleY() const { return scaleY_; }
     // Page views use their dialog's scale, not their own size.
     void SetScale(double scaleX, double scaleY);
+    // Gives the widget focus to the control the top window's form focuses
+    // (its shown page's, when that was focused last): the focus a dialog set
+    // when it started is the one the user sees.
+    void ShowFocus();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The user moving the focus (a tap, Tab) moves the form's focus; focus
+    // that Qt moves on its own (a window activated, a focused widget hidden)
+    // does not, so the form's focus stays what the dialog set.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Build();
     QWidget* MakeWidget(const window::Control& control);
+    // The widget of a control of `window`'s form, in this view or its pages.
+    QWidget* WidgetFor(const window::Window& window, int id) const;
     void Apply(const window::Control& control);
     void Place(const window::Control& control, QWidget* widget);
     void Deliver(const std::function<void()>& deliver);
@@ -56,7 +66,6 @@ class FormView : public QWidget, private window::FormObserver {
     bool fixedScale_ = false;
     double scaleX_ = 1;
     double scaleY_ = 1;
-    QMetaObject::Connection focusWatch_;
     bool syncing_ = false;  // applying the form to widgets: no events back
 };
 

@@ -17,6 +17,7 @@
 
 #include "ui/form_view.h"
 #include "ui/icons.h"
+#include "window/control_behaviour.h"
 #include "window/dispatch.h"
 
 namespace vux::ui {
@@ -53,6 +54,10 @@ bool MapKey(const QKeyEvent* event, window::KeyPress* key) {
         case Qt::Key_Backspace:
             key->key = Key::Backspace;
             return true;
+        case Qt::Key_Tab:
+            if (event->modifiers() & Qt::ShiftModifier) return false;  // back-tab: Qt's own
+            key->key = Key::Tab;
+            return true;
         default:
             break;
     }
@@ -65,17 +70,9 @@ bool MapKey(const QKeyEvent* event, window::KeyPress* key) {
     return false;
 }
 
-// The default button of the focused window's form, or IDOK.
-int DefaultCommand(window::Window& top) {
-    window::Window* owner = top.FocusOwner();
-    for (window::Window* w : {owner, &top})
-        for (const window::Control& c : w->form().controls())
-            if (c.isDefault && c.visible && c.enabled) return c.id;
-    return window::IDOK;
-}
-
-// Keys first go to the dialog's windows, as on the device; what they do not
-// take gets the widget's own behaviour (Enter and Escape: the dialog's).
+// Translates the keys of one window's widgets into the window layer's
+// standard behaviour (control_behaviour.h); only what it leaves (the editing
+// inside an edit) reaches the widget.
 class KeyRouter : public QObject {
   public:
     KeyRouter(window::Window& top, FormView* view, std::function<void()> after, QObject* parent)
@@ -85,30 +82,20 @@ class KeyRouter : public QObject {
         if (event->type() != QEvent::KeyPress) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != view_->window()) return false;
+        // A key goes to the focused widget first and then up to its parents:
+        // take it once, where it first arrives.
+        QWidget* focused = widget->window()->focusWidget();
+        if (focused ? widget != focused : widget != widget->window()) return false;
         window::KeyPress key;
         if (!MapKey(static_cast<QKeyEvent*>(event), &key)) return false;
-        window::Window* owner = top_.FocusOwner();
-        int id = owner->form().focus();
-        if (window::DeliverKey(top_, id, key)) {
-            after_();
-            return true;
-        }
-        if (key.key == Key::Enter) {
-            // A focused push button takes Enter as a tap; anything else the default.
-            window::Window* buttonOwner = nullptr;
-            int focused = view_->IdOf(QApplication::focusWidget(), &buttonOwner);
-            const window::Control* c = buttonOwner ? buttonOwner->form().Find(focused) : nullptr;
-            window::DeliverCommand(
-                top_, c && c->kind == window::ControlKind::Button ? focused : DefaultCommand(top_));
-            after_();
-            return true;
-        }
-        if (key.key == Key::Escape) {
-            window::DeliverCommand(top_, window::IDCANCEL);
-            after_();
-            return true;
-        }
-        return false;
+        // The user types where the widget focus is (keys on the menu bar are Qt's).
+        window::Window* owner = nullptr;
+        int id = view_->IdOf(widget, &owner);
+        if (id == 0 && widget != widget->window()) return false;
+        if (id != 0 && owner->form().focus() != id) owner->form().SetFocus(id);
+        bool used = window::HandleKey(top_, key);
+        after_();
+        return used;
     }
 
   private:
@@ -191,7 +178,9 @@ int QtWindowSystem::RunModal(window::Dialog& dialog) {
     if (failed()) return window::kRunAborted;
     dialog.Create();
     if (dialog.closed()) return dialog.closeCode();
+    window::StartFocus(dialog);
     FormDialog qdialog(dialog, scale_, QApplication::activeWindow());
+    qdialog.view()->ShowFocus();
     QTimer stepper;
     if (driver_) {
         driver_->Opened(dialog);
@@ -223,6 +212,7 @@ int QtWindowSystem::RunModal(window::Dialog& dialog) {
 int QtWindowSystem::RunMain(window::FrameWindow& frame) {
     frame.Reset();
     frame.Create();
+    window::StartFocus(frame);
     QMainWindow main;
     main.setWindowTitle(QString::fromStdString(frame.form().caption()));
     if (!frame.form().icon().empty()) main.setWindowIcon(IconFor(frame.form().icon()));
@@ -232,6 +222,8 @@ int QtWindowSystem::RunMain(window::FrameWindow& frame) {
     };
     auto* view = new FormView(frame, frame, after);
     main.setCentralWidget(view);
+    view->ShowFocus();
+    qApp->installEventFilter(new KeyRouter(frame, view, after, &main));
     for (const window::Menu& menu : frame.menu().menus()) {
         QMenu* qmenu = main.menuBar()->addMenu(QString::fromStdString(menu.caption));
         for (const window::MenuItem& item : menu.items) {

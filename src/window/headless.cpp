@@ -1,5 +1,7 @@
 #include "window/headless.h"
 
+#include "window/control_behaviour.h"
+
 namespace vux::window {
 
 void HeadlessWindowSystem::Fail(const std::string& why, bool tellDriver) {
@@ -37,6 +39,7 @@ int HeadlessWindowSystem::RunModal(Dialog& dialog) {
     if (failed()) return kRunAborted;  // a broken run opens nothing more
     stack_.push_back(&dialog);
     dialog.Create();
+    StartFocus(dialog);
     if (driver_) driver_->Opened(dialog);
     Drive(dialog, true);
     if (driver_) driver_->Closed(dialog, dialog.closeCode());
@@ -48,6 +51,7 @@ int HeadlessWindowSystem::RunMain(FrameWindow& frame) {
     frame.Reset();
     stack_.push_back(&frame);
     frame.Create();
+    StartFocus(frame);
     if (driver_) driver_->Opened(frame);
     if (driver_) Drive(frame, false);
     int code = frame.closed() ? frame.closeCode() : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "window/control_behaviour.h"
 #include "window/dispatch.h"
 #include "window/grid_source.h"
 
@@ -47,22 +48,11 @@ Status UserInput::Press(const ControlRef& ref) {
     Result<Control*> c = Usable(ref, &owner);
     if (!c.ok()) return c.status();
     Control& control = **c;
-    int id = control.id;
-    switch (control.kind) {
-        case ControlKind::Button:
-            break;
-        case ControlKind::CheckBox:
-            owner->form().SetChecked(id, !control.checked);
-            break;
-        case ControlKind::Radio:
-            owner->form().SetChecked(id, true);
-            break;
-        default:
-            return Status::InvalidArgument("control " + ref.ToString() + " is a " +
-                                           KindName(control.kind) + ", not a button");
-    }
-    owner->form().SetFocus(id);
-    DeliverCommand(top_, id);
+    if (control.kind != ControlKind::Button && control.kind != ControlKind::CheckBox &&
+        control.kind != ControlKind::Radio)
+        return Status::InvalidArgument("control " + ref.ToString() + " is a " +
+                                       KindName(control.kind) + ", not a button");
+    PressControl(top_, control.id);
     return Status::Ok();
 }
 
@@ -146,69 +136,28 @@ Status UserInput::Focus(const ControlRef& ref) {
 }
 
 Status UserInput::PressKey(Key key) {
+    KeyPress press{key, key == Key::Space ? " " : ""};
+    if (HandleKey(top_, press)) return Status::Ok();
+    // What is left is the focused edit's own editing.
     Window* owner = top_.FocusOwner();
-    int id = owner->form().focus();
-    if (DeliverKey(top_, id, KeyPress{key, key == Key::Space ? " " : ""})) return Status::Ok();
-    Control* c = owner->form().Find(id);
-    // The standard behaviour of the focused control, then of the dialog.
+    Control* c = owner->form().Find(owner->form().focus());
+    if (!c || !c->IsEdit()) return Status::Ok();
+    int n = CharacterCount(c->text);
     switch (key) {
-        case Key::Enter: {
-            const Control* def = nullptr;
-            for (Window* w : {owner, &top_})
-                for (const Control& candidate : w->form().controls())
-                    if (!def && candidate.isDefault && candidate.visible && candidate.enabled)
-                        def = &candidate;
-            DeliverCommand(top_, def ? def->id : IDOK);
+        case Key::Left:
+        case Key::Right: {
+            int at = key == Key::Left ? std::min(c->selStart, c->selEnd) - (c->selStart == c->selEnd)
+                                      : std::max(c->selStart, c->selEnd) + (c->selStart == c->selEnd);
+            owner->form().SetEditSelection(c->id, std::clamp(at, 0, n), std::clamp(at, 0, n));
             return Status::Ok();
         }
-        case Key::Escape:
-            DeliverCommand(top_, IDCANCEL);
-            return Status::Ok();
         case Key::Space:
-            if (c && (c->kind == ControlKind::Button || c->kind == ControlKind::CheckBox ||
-                      c->kind == ControlKind::Radio))
-                return Press(ControlRef{id, {}});
-            if (c && c->IsEdit() && !c->readOnly) return Type(ControlRef{id, {}}, " ");
-            return Status::Ok();
-        case Key::Up:
-        case Key::Down: {
-            int step = key == Key::Down ? 1 : -1;
-            if (c && (c->kind == ControlKind::Combo || c->kind == ControlKind::ListBox)) {
-                int next = std::clamp(c->selected + step, 0, static_cast<int>(c->items.size()) - 1);
-                if (next != c->selected && next >= 0) {
-                    owner->form().SetSelected(id, next);
-                    DeliverSelectionChanged(top_, id);
-                }
-            } else if (c && c->kind == ControlKind::Grid && c->grid) {
-                int rows = c->grid->RowCount();
-                int next = std::clamp(c->gridRow + step, std::min(1, rows - 1), rows - 1);
-                owner->form().SetGridFocus(id, next, std::max(0, c->gridCol));
-            }
-            return Status::Ok();
-        }
         case Key::Backspace:
-            if (c && c->IsEdit() && !c->readOnly) {
-                if (c->selStart == c->selEnd && c->selStart > 0) --c->selStart;
-                InsertText(*owner, *c, "");
-                DeliverTextChanged(top_, id);
-            }
+            if (c->readOnly) return Status::Ok();
+            if (key == Key::Backspace && c->selStart == c->selEnd && c->selStart > 0) --c->selStart;
+            InsertText(*owner, *c, key == Key::Space ? " " : "");
+            DeliverTextChanged(top_, c->id);
             return Status::Ok();
-        case Key::Tab: {
-            const auto& controls = owner->form().controls();
-            auto it = std::find_if(controls.begin(), controls.end(),
-                                   [&](const Control& x) { return x.id == id; });
-            for (size_t n = 0; n < controls.size(); ++n) {
-                it = (it == controls.end() || std::next(it) == controls.end()) ? controls.begin()
-                                                                               : std::next(it);
-                if (it->visible && it->enabled && it->kind != ControlKind::Label &&
-                    it->kind != ControlKind::GroupBox && it->kind != ControlKind::Icon &&
-                    it->kind != ControlKind::ProgressBar) {
-                    owner->form().SetFocus(it->id);
-                    break;
-                }
-            }
-            return Status::Ok();
-        }
         default:
             return Status::Ok();
     }

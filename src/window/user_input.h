@@ -1,6 +1,7 @@
-// A headless user: performs what a person would do on a shown window and
-// gives the controls their standard behaviour (typing into an edit, arrows
-// in a list, Enter on the default button). Every action checks that the
+// A headless user: performs what a person would do on a shown window. Keys
+// get the standard behaviour of control_behaviour.h, as on screen; what an
+// edit does with the keys it keeps (typing, Backspace, the caret) is done
+// here in the form, as the Qt edit does in its widget. Every action checks that the
 // control exists, is visible (on the shown page) and enabled, and returns a
 // clear error otherwise, so scripts fail with a readable line.
 #pragma once
@@ -37,7 +38,7 @@ class UserInput {
     Status Clear(const ControlRef& ref);
     // Chooses an item of a combo box or list box by its text, or "#n" by index.
     Status Choose(const ControlRef& ref, const std::string& item);
-    // A key on the focused control.
+    // A key on the focused control (see HandleKey).
     Status PressKey(Key key);
     // Moves the focus to a control.
     Status Focus(const ControlRef& ref);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "window/control_behaviour.h"
 #include "window/window_system.h"
 
 namespace vux::window {
@@ -10,18 +11,6 @@ namespace vux::window {
 namespace {
 const char* const kKeyNames[] = {"Enter", "Space",  "Up",  "Down",      "Left",
                                  "Right", "Escape", "Tab", "Backspace", "Character"};
-
-bool Focusable(const Control& c) {
-    switch (c.kind) {
-        case ControlKind::Label:
-        case ControlKind::GroupBox:
-        case ControlKind::ProgressBar:
-        case ControlKind::Icon:
-            return false;
-        default:
-            return c.visible && c.enabled;
-    }
-}
 }  // namespace
 
 const char* KeyName(Key key) {
