@@ -46,9 +46,6 @@ int RunCheck(const Options& o) {
 int RunReindex(const Options& o) {
     auto t = OpenTable(o.args[0], false);
     if (!t) return kDataError;
-    TableIndex* index = IndexOf(*t);
-    if (index && index->untrusted())
-        std::cout << "the index was not stored after its last change: rebuilding it\n";
     vux::Status s = ReindexTable(*t);
     if (s.ok()) s = t->Close();
     if (!s.ok()) return Fail(s);

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "demo_command.h"
+#include "xbase/index_table.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
         Usage(std::cerr);
         return vuxdb::kUsage;
     }
+    // An index found not stored after its last change is rebuilt when its
+    // table is opened for writing: say so.
+    vux::xbase::SetIndexRebuiltNotice([](const std::filesystem::path& index, const vux::Status& why) {
+        std::cerr << "vuxdb: " << why.message() << "; rebuilt " << index.string() << "\n";
+    });
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         Usage(std::cout);

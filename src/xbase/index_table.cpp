@@ -28,6 +28,11 @@ std::shared_ptr<TableIndex> SharedIndex(Table& table) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
+IndexRebuiltNotice& RebuiltNotice() {
+    static IndexRebuiltNotice notice;
+    return notice;
+}
+
 }  // namespace
 
 TableIndex::TableIndex(DbfFile& file, std::filesystem::path tableFile, std::string alias)
@@ -95,6 +100,9 @@ void TableIndex::BindTags() {
 }
 
 Status TableIndex::Writable() const {
+    // A missing index file is reported, but there is nothing to keep
+    // current: the table takes changes and the index is made anew later.
+    if (!cdx_ && missing_) return Status::Ok();
     if (!damage_.ok()) {
         return Status::Corruption(damage_.message() + " (reindex the table to repair its index)");
     }
@@ -105,7 +113,7 @@ Status TableIndex::Writable() const {
 
 Status TableIndex::BeginChange() {
     Status s = Writable();
-    if (!s.ok() || changed_) return s;
+    if (!s.ok() || changed_ || !cdx_) return s;
     s = cdx_->MarkChanging();
     if (!s.ok()) return s;
     changed_ = true;
@@ -357,14 +365,23 @@ Result<TableIndex*> AttachProductionIndex(Table& table) {
         std::filesystem::path missing = table.path();
         missing.replace_extension(".cdx");
         index->indexPath_ = missing;
+        index->missing_ = true;
         index->damage_ = Status::Corruption(table.path().string() +
                                             ": the table has an index but its file " +
                                             missing.filename().string() + " is missing");
     }
     table.AddObserver(index.get());
     Registry()[&table.file()] = index;
+    if (index->untrusted() && table.file().writable()) {
+        // Not stored after its last change: made again from its own tag
+        // definitions before anything uses it, and the program told.
+        Status why = index->damage();
+        if (index->Reindex().ok() && RebuiltNotice()) RebuiltNotice()(index->path(), why);
+    }
     return index.get();
 }
+
+void SetIndexRebuiltNotice(IndexRebuiltNotice notice) { RebuiltNotice() = std::move(notice); }
 
 TableIndex* IndexOf(Table& table) {
     return SharedIndex(table).get();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,7 @@ class TableIndex : public TableObserver {
     std::vector<Tag> tags_;
     Status damage_;
     bool untrusted_ = false;
+    bool missing_ = false;  // the table says it has an index; the file is gone
     bool changed_ = false;  // changes since the file was last stored
     // Sets the file's "not stored" mark before the first change.
     Status BeginChange();
@@ -115,6 +117,15 @@ class TableIndex : public TableObserver {
 Result<TableIndex*> AttachProductionIndex(Table& table);
 // The attached index, or nullptr.
 TableIndex* IndexOf(Table& table);
+
+// An index found not stored after its last change (a crash, a failed write)
+// is rebuilt from its own tag definitions when its table is opened for
+// writing; the notice (set by the program) is called once for each such
+// rebuild, with the index file and why it was not trusted. Opened read-only,
+// such an index is attached untrusted and never used.
+using IndexRebuiltNotice =
+    std::function<void(const std::filesystem::path& index, const Status& why)>;
+void SetIndexRebuiltNotice(IndexRebuiltNotice notice);
 
 // Tag order for this handle ("" restores record order). NotFound for an
 // unknown tag; the index's damage when it has any. The cursor stays on its record.

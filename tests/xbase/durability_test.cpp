@@ -146,14 +146,25 @@ TEST(Durability, IndexWriteFailingAtCloseFailsTheCloseAndLeavesTheIndexUntrusted
     }
     faulty.SetPlan({});
     mem.PowerCut();
+    {
+        auto t = Table::Open("/d/art.dbf", OpenOptions{true});
+        ASSERT_TRUE(t.ok());
+        TableIndex* index = IndexOf(**t);
+        ASSERT_NE(index, nullptr);
+        EXPECT_TRUE(index->untrusted());
+        EXPECT_NE(index->damage().message().find("may not match"), std::string::npos);
+        EXPECT_FALSE(SelectTag(**t, "CODE").ok());  // never used as it is
+    }
+    // Opened for writing it is rebuilt at once, and the program is told once.
+    std::vector<std::string> notices;
+    SetIndexRebuiltNotice([&](const fs::path& index, const Status&) {
+        notices.push_back(index.filename().string());
+    });
     auto t = Table::Open("/d/art.dbf");
+    SetIndexRebuiltNotice(nullptr);
     ASSERT_TRUE(t.ok());
-    TableIndex* index = IndexOf(**t);
-    ASSERT_NE(index, nullptr);
-    EXPECT_TRUE(index->untrusted());
-    EXPECT_FALSE(SelectTag(**t, "CODE").ok());  // never used as it is
-    ASSERT_TRUE(ReindexTable(**t).ok());
-    EXPECT_FALSE(index->untrusted());
+    EXPECT_EQ(notices, std::vector<std::string>{"art.cdx"});
+    EXPECT_FALSE(IndexOf(**t)->untrusted());
     EXPECT_TRUE(CheckTable(**t).ok());
     auto found = SeekWhole(**t, "A4");
     ASSERT_TRUE(found.ok());
@@ -230,7 +241,11 @@ TEST(Durability, LinksOutOfTheRootAreRefusedForEveryFileOfATable) {
         {"index", "GLAVEARH.cdx", "glavearh.cdx"},
         {"rebuilt index's temporary", "GLAVEARH.CDX.new", "glavearh.cdx"},
     };
-    ConfineDiskTo(root.path());
+    struct Confined {
+        explicit Confined(const fs::path& root) { ConfineDiskTo(root); }
+        ~Confined() { ConfineDiskTo(""); }
+    };
+    std::optional<Confined> confined(std::in_place, root.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::create_symlink(outside / c.target, root / c.link);
@@ -242,7 +257,7 @@ TEST(Durability, LinksOutOfTheRootAreRefusedForEveryFileOfATable) {
         }
         fs::remove(root / c.link);
     }
-    ConfineDiskTo("");
+    confined.reset();
     EXPECT_EQ(vux::xbase::testing::ReadFile(outside / "glavearh.dbf"), victim);
     Seen seen = Look(outside / "glavearh.dbf");
     EXPECT_EQ(seen.records, 2);
