@@ -25,13 +25,18 @@ printf 'CODE C 10\nNAME C 30\nPRICE N 10 2\nTAG CODE CODE\nTAG NAME UPPER(NAME)\
 have_perl=0
 perl -MXBase -e 1 2>/dev/null && have_perl=1
 "$vuxdb" create "$table" "$work/schema" >/dev/null || exit 1
+# One import measured, so that the kills fall anywhere in the writer's work.
+start=$(date +%s%N)
+"$vuxdb" import-csv "$table" "$work/rows.csv" >/dev/null || exit 1
+span_ms=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
+"$vuxdb" create "$table" "$work/schema" >/dev/null || exit 1
 
 finished=0 untrusted=0 bad=0
 for ((round = 1; round <= rounds; round++)); do
-  before=$(( $(date +%s%N) ))
   "$vuxdb" import-csv "$table" "$work/rows.csv" > "$work/out" 2>&1 &
   pid=$!
-  sleep "0.$(( RANDOM % 60 ))$(( RANDOM % 10 ))"
+  delay=$(( (RANDOM * 32768 + RANDOM) % (span_ms * 11 / 10) ))
+  sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   grep -q '^imported' "$work/out" && finished=$((finished + 1))
