@@ -1,5 +1,9 @@
 #include "xbase/query.h"
 
+#include <algorithm>
+
+#include "xbase/index_table.h"
+
 namespace vux::xbase {
 
 Result<std::unique_ptr<Query>> Query::Create(Relation& relation, std::string_view filter) {
@@ -14,6 +18,7 @@ Result<std::unique_ptr<Query>> Query::Create(Relation& relation, std::string_vie
             return Status::InvalidArgument(relation.main().path().string() + ": filter \"" +
                                            std::string(filter) + "\" is not a condition");
         q->filter_ = std::move(*compiled);
+        q->plan_ = QueryPlan::Make(relation.main(), filter);
     }
     return q;
 }
@@ -24,6 +29,7 @@ bool Query::Fail(const Status& s) {
 }
 
 Result<bool> Query::Passes() {
+    ++tested_;
     Status s = relation_.Sync();
     if (!s.ok()) return s;
     if (!filter_) return true;
@@ -43,10 +49,63 @@ bool Query::SettleForward() {
     return false;
 }
 
+bool Query::UseIndex() {
+    usingIndex_ = false;
+    if (!plan_) return false;
+    Table& main = relation_.main();
+    // The candidates come in record order; a tag order is walked as it is.
+    if (!main.IsOpen() || !SelectedTag(main).empty()) return false;
+    TableIndex* index = IndexOf(main);
+    if (!index) return false;
+    const uint64_t fileGeneration = main.file().generation();
+    if (!candidatesValid_ || fileGeneration != candidatesFileGeneration_ ||
+        index->generation() != candidatesIndexGeneration_) {
+        candidatesValid_ = plan_->Candidates(main, candidates_);
+        candidatesFileGeneration_ = fileGeneration;
+        candidatesIndexGeneration_ = index->generation();
+    }
+    return usingIndex_ = candidatesValid_;
+}
+
+bool Query::Forward(size_t from) {
+    Table& main = relation_.main();
+    for (size_t i = from; i < candidates_.size(); ++i) {
+        if (!main.Go(candidates_[i])) continue;
+        auto passes = Passes();
+        if (!passes.ok()) return Fail(passes.status());
+        if (*passes) return true;
+    }
+    main.GoEof();
+    (void)relation_.Sync();
+    return false;
+}
+
+bool Query::Back(size_t before, bool fromEof, uint32_t start) {
+    Table& main = relation_.main();
+    for (size_t i = before; i-- > 0;) {
+        if (!main.Go(candidates_[i])) continue;
+        auto passes = Passes();
+        if (!passes.ok()) return Fail(passes.status());
+        if (*passes) {
+            bof_ = false;
+            return true;
+        }
+    }
+    bof_ = true;
+    if (fromEof || !main.Go(start)) main.GoEof();
+    (void)relation_.Sync();
+    return false;
+}
+
 bool Query::Top() {
     lastError_ = Status::Ok();
     bof_ = false;
     Table& main = relation_.main();
+    if (UseIndex()) {
+        bool found = Forward(0);
+        if (!found && lastError_.ok()) bof_ = true;
+        return found;
+    }
     if (!main.Top()) {
         bof_ = true;
         (void)relation_.Sync();
@@ -70,6 +129,13 @@ bool Query::StepBack() {
     Table& main = relation_.main();
     const bool fromEof = main.Eof();
     const uint32_t start = fromEof ? 0 : main.RecNo();
+    if (UseIndex()) {
+        size_t before = fromEof ? candidates_.size()
+                                : static_cast<size_t>(std::lower_bound(candidates_.begin(),
+                                                                       candidates_.end(), start) -
+                                                      candidates_.begin());
+        return Back(before, fromEof, start);
+    }
     while (main.Skip(-1)) {
         auto passes = Passes();
         if (!passes.ok()) return Fail(passes.status());
@@ -95,6 +161,11 @@ bool Query::Skip(int64_t n) {
     if (n >= 0) {
         for (int64_t i = 0; i < n; ++i) {
             if (main.Eof()) return false;
+            if (UseIndex()) {
+                auto next = std::upper_bound(candidates_.begin(), candidates_.end(), main.RecNo());
+                if (!Forward(static_cast<size_t>(next - candidates_.begin()))) return false;
+                continue;
+            }
             main.Skip(1);
             if (!main.lastError().ok()) return Fail(main.lastError());
             if (!SettleForward()) return false;

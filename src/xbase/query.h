@@ -5,14 +5,21 @@
 // match stays on it and sets Bof(). The linked table is positioned for every
 // main record before the filter is tested, so the filter may name
 // `alias->field` of the linked table.
+//
+// In record order, a filter that compares a tag's key with a constant walks
+// only the records that tag finds for it (query_plan.h), with exactly the
+// result of reading every record; the candidates are found again whenever
+// the table or its index changed.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/status.h"
 #include "xbase/expression.h"
+#include "xbase/query_plan.h"
 #include "xbase/relation.h"
 
 namespace vux::xbase {
@@ -34,6 +41,11 @@ class Query {
 
     Relation& relation() { return relation_; }
 
+    // Records the filter was tested on so far (a benchmark's measure), and
+    // whether the last move used an index (the tag's name) or scanned ("").
+    uint64_t recordsTested() const { return tested_; }
+    std::string indexUsed() const { return usingIndex_ && plan_ ? plan_->lastTag() : ""; }
+
   private:
     explicit Query(Relation& relation) : relation_(relation) {}
     // ok(true) when the main record (with the linked one positioned) passes.
@@ -41,11 +53,23 @@ class Query {
     bool SettleForward();
     bool StepBack();
     bool Fail(const Status& s);
+    // True when the candidates of the plan serve the main table's order now.
+    bool UseIndex();
+    // The first candidate from `from` on (forward) or before it (back) that passes.
+    bool Forward(size_t from);
+    bool Back(size_t before, bool fromEof, uint32_t start);
 
     Relation& relation_;
     std::optional<Expression> filter_;
     bool bof_ = false;
     Status lastError_;
+    std::unique_ptr<QueryPlan> plan_;
+    std::vector<uint32_t> candidates_;
+    uint64_t candidatesFileGeneration_ = 0;
+    uint64_t candidatesIndexGeneration_ = 0;
+    bool candidatesValid_ = false;
+    bool usingIndex_ = false;
+    uint64_t tested_ = 0;
 };
 
 }  // namespace vux::xbase

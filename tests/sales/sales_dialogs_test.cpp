@@ -96,6 +96,13 @@ TEST(ChooseDocTypeDlg, OffersTheFirstTenTypesAndReturnsTheCheckedOne) {
     }
 }
 
+TEST(PriceList, CenikOutsideOneToFourGivesOne) {
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3}, {"1", 1}, {"4", 4}, {"0", 1}, {"5", 1}, {"7", 1}, {"", 1}, {" ", 1}, {"-2", 1}, {"x", 1},
+    };
+    for (const auto& [cenik, want] : cases) EXPECT_EQ(PriceListFromCenik(cenik), want) << cenik;
+}
+
 class DocumentDlgTest : public ::testing::Test {
   protected:
     void SetUp() override {
