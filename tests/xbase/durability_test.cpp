@@ -20,7 +20,9 @@ using vux::xbase::testing::TempDir;
 
 namespace {
 
-const Schema kSchema = {{"CODE", FieldType::Character, 8}, {"NAME", FieldType::Character, 20}};
+const Schema kSchema = {{"CODE", FieldType::Character, 8},
+                        {"NAME", FieldType::Character, 20},
+                        {"NOTE", FieldType::Memo, 0}};
 
 Status AddWhole(Table& t, int i) {
     Status s = t.BeginAppend();
@@ -231,14 +233,17 @@ TEST(Durability, LinksOutOfTheRootAreRefusedForEveryFileOfATable) {
     TempDir root, outside;
     ASSERT_TRUE(MakeIndexed(outside / "glavearh.dbf", 2).ok());
     const std::string victim = vux::xbase::testing::ReadFile(outside / "glavearh.dbf");
+    const std::string victimMemo = vux::xbase::testing::ReadFile(outside / "glavearh.fpt");
     ASSERT_TRUE(MakeIndexed(root / "GLAVEARH.DBF", 2).ok());
     struct Case {
         const char* what;
         const char* link;    // in the root
         const char* target;  // in the outside folder
+        const char* hide = nullptr;  // a real file of the root moved away meanwhile
     } cases[] = {
         {"table twin", "glavearh.dbf", "glavearh.dbf"},
         {"index", "GLAVEARH.cdx", "glavearh.cdx"},
+        {"memo twin", "glavearh.fpt", "glavearh.fpt", "GLAVEARH.fpt"},
         {"rebuilt index's temporary", "GLAVEARH.CDX.new", "glavearh.cdx"},
     };
     struct Confined {
@@ -248,17 +253,21 @@ TEST(Durability, LinksOutOfTheRootAreRefusedForEveryFileOfATable) {
     std::optional<Confined> confined(std::in_place, root.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.hide) fs::rename(root / c.hide, root / (std::string(c.hide) + ".away"));
         fs::create_symlink(outside / c.target, root / c.link);
         auto t = Table::Open(root / "glavearh.dbf");
         if (t.ok()) {
+            if ((*t)->Go(1)) (void)(*t)->SetMemo("NOTE", "written through a link?");
             (void)(*t)->Zap();
             (void)ReindexTable(**t);
             (void)(*t)->Close();
         }
         fs::remove(root / c.link);
+        if (c.hide) fs::rename(root / (std::string(c.hide) + ".away"), root / c.hide);
     }
     confined.reset();
     EXPECT_EQ(vux::xbase::testing::ReadFile(outside / "glavearh.dbf"), victim);
+    EXPECT_EQ(vux::xbase::testing::ReadFile(outside / "glavearh.fpt"), victimMemo);
     Seen seen = Look(outside / "glavearh.dbf");
     EXPECT_EQ(seen.records, 2);
     EXPECT_TRUE(seen.indexTrusted);
