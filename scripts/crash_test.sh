@@ -56,6 +56,7 @@ for ((round = 1; round <= rounds; round++)); do
       echo "round $round: undetected index damage:"; cat "$work/check"; bad=$((bad + 1))
     fi
   fi
+  (( round % 25 == 0 )) && echo "after $round rounds: $finished imports finished, $untrusted untrusted indexes rebuilt, $bad failures"
 done
 echo "crash test: $rounds rounds, $finished imports finished, $untrusted untrusted indexes rebuilt, $bad failures"
 [ "$bad" = 0 ]
