@@ -24,12 +24,12 @@ printf 'CODE C 10\nNAME C 30\nPRICE N 10 2\nTAG CODE CODE\nTAG NAME UPPER(NAME)\
 
 have_perl=0
 perl -MXBase -e 1 2>/dev/null && have_perl=1
-"$vuxdb" create "$table" "$work/schema" >/dev/null || exit 1
+"$vuxdb" create "$table" "$work/schema" --force >/dev/null || exit 1
 # One import measured, so that the kills fall anywhere in the writer's work.
 start=$(date +%s%N)
 "$vuxdb" import-csv "$table" "$work/rows.csv" >/dev/null || exit 1
 span_ms=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
-"$vuxdb" create "$table" "$work/schema" >/dev/null || exit 1
+"$vuxdb" create "$table" "$work/schema" --force >/dev/null || exit 1
 
 finished=0 untrusted=0 bad=0
 for ((round = 1; round <= rounds; round++)); do
