@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -315,7 +316,7 @@ void FormView::Place(const Control& c, QWidget* widget) {
     widget->setGeometry(static_cast<int>(r.left * scaleX_), static_cast<int>(r.top * scaleY_),
                         std::max(1, static_cast<int>(r.width * scaleX_)),
                         std::max(1, static_cast<int>(r.height * scaleY_)));
-    QFont font = widget->font();
+    QFont font = c.fixedFont ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : widget->font();
     font.setPixelSize(std::max(10, static_cast<int>(10 * std::min(scaleX_, scaleY_))));
     widget->setFont(font);
 }
