@@ -316,7 +316,12 @@ void FormView::Place(const Control& c, QWidget* widget) {
     widget->setGeometry(static_cast<int>(r.left * scaleX_), static_cast<int>(r.top * scaleY_),
                         std::max(1, static_cast<int>(r.width * scaleX_)),
                         std::max(1, static_cast<int>(r.height * scaleY_)));
-    QFont font = c.fixedFont ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : widget->font();
+    QFont font = widget->font();
+    if (c.fixedFont) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+    }
     font.setPixelSize(std::max(10, static_cast<int>(10 * std::min(scaleX_, scaleY_))));
     widget->setFont(font);
 }
