@@ -1,7 +1,11 @@
 #include "ui/grid_view.h"
 
+#include <QGestureEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPaintEvent>
+#include <QTapAndHoldGesture>
+#include <QToolTip>
 
 namespace vux::ui {
 
@@ -30,7 +34,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     // Only the text is the source's; every other role stays default, so a
     // paint asks for one text per cell.
     if (role != Qt::DisplayRole || !source_ || !index.isValid()) return {};
-    return QString::fromStdString(source_->CellText(index.row() + 1, index.column()));
+    // Fields are blank-padded: without the padding only a text that does not
+    // fit is cut, and the cut is marked.
+    std::string text = source_->CellText(index.row() + 1, index.column());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return QString::fromStdString(text);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -45,22 +53,88 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(n
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
-    // Cells hold blank-padded field texts: clip them as the device does
-    // instead of eliding every one with "...".
-    setTextElideMode(Qt::ElideNone);
+    setTextElideMode(Qt::ElideRight);
+    viewport()->grabGesture(Qt::TapAndHoldGesture);
     // Never size rows from their contents: that would read every row.
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setSectionsClickable(true);
     setStyleSheet("QTableView { background: rgb(255,255,224); gridline-color: rgb(192,192,192); }");
+    FitRowsToFont();
+}
+
+void GridView::FitRowsToFont() {
+    // One line of text and a little air: no more (the device's rows are small).
+    int height = fontMetrics().height() + 4;
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void GridView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FitRowsToFont();
+        ApplyColumnWidths(scaleX_);
+    }
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    ApplyColumnWidths(scaleX_);
+}
+
+void GridView::ShowWholeText(const QPoint& viewportPos, const QPoint& globalPos) {
+    QModelIndex index = indexAt(viewportPos);
+    QString text = index.isValid() ? model_->data(index, Qt::DisplayRole).toString() : QString();
+    int room = visualRect(index).width() - 6;  // the cell's text margins
+    if (text.isEmpty() || fontMetrics().horizontalAdvance(text) <= room) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(globalPos, text, viewport(), visualRect(index));
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        ShowWholeText(help->pos(), help->globalPos());
+        return true;
+    }
+    if (event->type() == QEvent::Gesture) {
+        auto* gestures = static_cast<QGestureEvent*>(event);
+        if (auto* hold = static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture));
+            hold && hold->state() == Qt::GestureFinished) {
+            QPoint global = hold->position().toPoint();
+            ShowWholeText(viewport()->mapFromGlobal(global), global);
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void GridView::ApplyColumnWidths(double scaleX) {
+    scaleX_ = scaleX;
     window::GridSource* source = model_->source();
     if (!source) return;
-    for (int col = 0; col < source->ColumnCount(); ++col)
-        setColumnWidth(col, std::max(8, static_cast<int>(source->ColumnWidth(col) * scaleX)));
+    int columns = source->ColumnCount();
+    std::vector<int> widths;
+    int total = 0, widest = -1;
+    for (int col = 0; col < columns; ++col) {
+        widths.push_back(std::max(8, static_cast<int>(source->ColumnWidth(col) * scaleX)));
+        total += widths.back();
+        if (source->ColumnWidth(col) > 0 && (widest < 0 || widths.back() > widths[widest]))
+            widest = col;
+    }
+    // The widest column (the name) takes what the screen has left, or gives
+    // up what it lacks, down to a few characters: all columns stay in sight
+    // on a 240-pixel screen and names get every pixel there is.
+    int room = viewport()->width();
+    if (widest >= 0 && room > 0 && total != room) {
+        int least = fontMetrics().averageCharWidth() * 6;
+        widths[widest] = std::max(std::min(least, widths[widest]), widths[widest] + room - total);
+    }
+    for (int col = 0; col < columns; ++col) setColumnWidth(col, widths[col]);
 }
 
 void GridView::paintEvent(QPaintEvent* event) {
