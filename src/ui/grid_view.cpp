@@ -1,6 +1,7 @@
 #include "ui/grid_view.h"
 
 #include <QGestureEvent>
+#include <algorithm>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPaintEvent>
@@ -118,23 +119,51 @@ void GridView::ApplyColumnWidths(double scaleX) {
     window::GridSource* source = model_->source();
     if (!source) return;
     int columns = source->ColumnCount();
-    std::vector<int> widths;
-    int total = 0, widest = -1;
-    for (int col = 0; col < columns; ++col) {
-        widths.push_back(std::max(8, static_cast<int>(source->ColumnWidth(col) * scaleX)));
-        total += widths.back();
-        if (source->ColumnWidth(col) > 0 && (widest < 0 || widths.back() > widths[widest]))
-            widest = col;
-    }
-    // The widest column (the name) takes what the screen has left, or gives
-    // up what it lacks, down to a few characters: all columns stay in sight
-    // on a 240-pixel screen and names get every pixel there is.
     int room = viewport()->width();
-    if (widest >= 0 && room > 0 && total != room) {
-        int least = fontMetrics().averageCharWidth() * 6;
-        widths[widest] = std::max(std::min(least, widths[widest]), widths[widest] + room - total);
+    std::vector<int> widths;
+    for (int col = 0; col < columns; ++col)
+        widths.push_back(std::max(8, static_cast<int>(source->ColumnWidth(col) * scaleX)));
+    if (room <= 0 || columns == 0) {
+        for (int col = 0; col < columns; ++col) setColumnWidth(col, widths[col]);
+        return;
+    }
+    // On a small screen the columns get what their header and the rows in
+    // sight need (read as a paint reads them: hinted, then ended); the
+    // column that needs most (the name) takes what the others leave, so
+    // every column stays in sight and names get every pixel there is. Hidden (zero-width) columns stay hidden.
+    int rows = std::min(model_->rowCount(), std::max(1, viewport()->height() / rowHeightHint()));
+    if (rows > 0) source->CacheHint(1, rows);
+    // Headers may be cut (they are marked too); the data decides.
+    std::vector<int> need(columns, 0);
+    const int margin = 8;
+    const int least = fontMetrics().averageCharWidth() * 4 + margin;
+    for (int col = 0; col < columns; ++col) {
+        if (source->ColumnWidth(col) <= 0) continue;
+        need[col] = least;
+        for (int row = 0; row < rows; ++row)
+            need[col] = std::max(need[col], fontMetrics().horizontalAdvance(
+                                                model_->data(model_->index(row, col),
+                                                             Qt::DisplayRole)
+                                                    .toString()) +
+                                                margin);
+    }
+    if (rows > 0) source->CacheHint(-1, -1);
+    int widest = static_cast<int>(std::max_element(need.begin(), need.end()) - need.begin());
+    if (need[widest] > 0) {
+        int others = 0;
+        for (int col = 0; col < columns; ++col)
+            if (col != widest) others += source->ColumnWidth(col) <= 0 ? 0 : need[col];
+        for (int col = 0; col < columns; ++col)
+            if (source->ColumnWidth(col) > 0) widths[col] = need[col];
+        // When even the others do not fit, the widest keeps half its need
+        // and the grid scrolls sideways.
+        widths[widest] = std::max(std::max(least, need[widest] / 2), room - others);
     }
     for (int col = 0; col < columns; ++col) setColumnWidth(col, widths[col]);
+}
+
+int GridView::rowHeightHint() const {
+    return std::max(1, verticalHeader()->defaultSectionSize());
 }
 
 void GridView::paintEvent(QPaintEvent* event) {

@@ -45,6 +45,7 @@ class GridView : public QTableView {
 
   private:
     void FitRowsToFont();
+    int rowHeightHint() const;
     void ShowWholeText(const QPoint& viewportPos, const QPoint& globalPos);
 
     GridModel* model_;

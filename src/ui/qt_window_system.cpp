@@ -354,20 +354,26 @@ bool QtWindowSystem::Run(const window::MessageBoxSpec& box) {
         case window::Icon::None:
             break;
     }
-    // The program speaks Slovenian: the buttons too, whatever Qt's locale.
+    // The program speaks Slovenian: the buttons too, whatever Qt's locale
+    // (they stay Qt's standard buttons, so roles and tests find them).
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     switch (box.buttons) {
         case window::Buttons::Ok:
-            yes = message.addButton(QStringLiteral("V redu"), QMessageBox::AcceptRole);
+            yes = message.addButton(QMessageBox::Ok);
+            yes->setText(QStringLiteral("V redu"));
             break;
         case window::Buttons::YesNo:
-            yes = message.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-            no = message.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+            yes = message.addButton(QMessageBox::Yes);
+            no = message.addButton(QMessageBox::No);
+            yes->setText(QStringLiteral("Da"));
+            no->setText(QStringLiteral("Ne"));
             break;
         case window::Buttons::OkCancel:
-            yes = message.addButton(QStringLiteral("V redu"), QMessageBox::AcceptRole);
-            no = message.addButton(QStringLiteral("Preklici"), QMessageBox::RejectRole);
+            yes = message.addButton(QMessageBox::Ok);
+            no = message.addButton(QMessageBox::Cancel);
+            yes->setText(QStringLiteral("V redu"));
+            no->setText(QStringLiteral("Preklici"));
             break;
     }
     message.setFont(ScaledFont(message.font(), shownScale_));
