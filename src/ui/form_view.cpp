@@ -39,6 +39,11 @@ QString Caption(const std::string& s) {
 }
 }  // namespace
 
+QFont ScaledFont(QFont font, double scale) {
+    font.setPixelSize(std::max(10, static_cast<int>(10 * scale)));
+    return font;
+}
+
 FormView::FormView(window::Window& owner, window::Window& top, std::function<void()> afterEvent,
                    QWidget* parent)
     : QWidget(parent), owner_(owner), top_(top), afterEvent_(std::move(afterEvent)) {
@@ -130,6 +135,10 @@ QWidget* FormView::MakeWidget(const Control& c) {
         case ControlKind::Button: {
             auto* b = new QPushButton(this);
             b->setAutoDefault(false);
+            // Keyboard users must see which button Enter and Space press.
+            b->setStyleSheet(
+                "QPushButton:focus { border: 2px solid palette(highlight); border-radius: 3px;"
+                " background: palette(button); }");
             connect(b, &QPushButton::clicked, this,
                     [this, id] { Deliver([this, id] { window::PressControl(top_, id); }); });
             return b;
@@ -307,8 +316,29 @@ void FormView::Apply(const Control& c) {
         else
             label->setText(Q(c.text));
     }
+    widget->setAccessibleName(Q(AccessibleName(c)));
     Place(c, widget);
     syncing_ = wasSyncing;
+}
+
+std::string FormView::AccessibleName(const Control& c) const {
+    switch (c.kind) {
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::Radio:
+        case ControlKind::GroupBox:
+        case ControlKind::Label:
+            return window::StripMnemonic(c.text);
+        default:
+            break;
+    }
+    // Edits, combos, lists, grids: the label just before them says what they are.
+    const auto& controls = owner_.form().controls();
+    for (auto it = controls.begin(); it != controls.end(); ++it)
+        if (it->id == c.id && it != controls.begin() &&
+            std::prev(it)->kind == ControlKind::Label)
+            return window::StripMnemonic(std::prev(it)->text);
+    return window::KindName(c.kind);
 }
 
 void FormView::Place(const Control& c, QWidget* widget) {
@@ -322,8 +352,7 @@ void FormView::Place(const Control& c, QWidget* widget) {
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
     }
-    font.setPixelSize(std::max(10, static_cast<int>(10 * std::min(scaleX_, scaleY_))));
-    widget->setFont(font);
+    widget->setFont(ScaledFont(font, std::min(scaleX_, scaleY_)));
 }
 
 void FormView::SetScale(double scaleX, double scaleY) {
