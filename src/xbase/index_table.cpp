@@ -6,6 +6,7 @@
 
 #include "platform/file_system.h"
 #include "xbase/cdx_cursor.h"
+#include "xbase/cdx_layout.h"
 #include "xbase/index_dbc.h"
 #include "xbase/index_order.h"
 
@@ -507,6 +508,19 @@ Status CheckTable(Table& table) {
     auto index = SharedIndex(table);
     if (!index) return Status::Ok();
     return index->Check();
+}
+
+Status SetIndexNotStored(const std::filesystem::path& indexFile, bool set) {
+    auto file = io::CurrentFileSystem().Open(indexFile, io::OpenMode::ReadWrite);
+    if (!file.ok()) return file.status();
+    auto size = (*file)->Size();
+    if (!size.ok()) return size.status();
+    if (*size < cdx::kPageSize) return Status::Corruption(indexFile.string() + ": no index header");
+    char bytes[4] = {0, 0, 0, 0};
+    if (set) std::memcpy(bytes, cdx::kUnstoredMark, 4);
+    Status s = (*file)->Write(cdx::kHdrUnstoredMark, bytes, 4);
+    if (s.ok()) s = (*file)->Sync();
+    return s.ok() ? s : s.WithContext(indexFile.string());
 }
 
 }  // namespace vux::xbase

@@ -150,4 +150,10 @@ Status ReindexTable(Table& table);
 // Compares every tag with keys computed from the records.
 Status CheckTable(Table& table);
 
+// Sets (or clears) the "not stored" mark of the closed index file `cdx` and
+// syncs it (docs/formats/cdx.md). Tools that put a table's files in place
+// one by one mark the index while it and the table file may not belong
+// together, so that no step leaves an index trusted beside another table.
+Status SetIndexNotStored(const std::filesystem::path& cdx, bool set);
+
 }  // namespace vux::xbase
