@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -78,6 +79,31 @@ TEST_F(QtTest, FormIsDrawnScaledAndTypingReachesTheDialog) {
     EXPECT_EQ(shownName, "ana");
     EXPECT_EQ(dlg.form().Text(kName), "ana");
     EXPECT_EQ(dlg.textChanges.size(), 5u);  // a, n, ž, backspace, a
+}
+
+// A printout's columns stay in line only when every character is one column.
+TEST_F(QtTest, ListBoxWithFixedFontKeepsColumnsInLine) {
+    window::Dialog dlg("CPreviewDlg", window::Form("Predogled"));
+    for (bool fixed : {false, true}) {
+        window::Control list;
+        list.id = fixed ? 2 : 1;
+        list.kind = window::ControlKind::ListBox;
+        list.rect = {4, fixed ? 104 : 4, 232, 90};
+        list.fixedFont = fixed;
+        dlg.form().Add(list);
+    }
+    bool fixedInLine = false, plainInLine = true;
+    WhenModal<QDialog>([&](QDialog* d) {
+        for (QListWidget* w : d->findChildren<QListWidget*>()) {
+            QFontMetrics m(w->font());
+            const bool inLine = m.horizontalAdvance("iiii") == m.horizontalAdvance("WWWW");
+            (w->geometry().top() > 100 ? fixedInLine : plainInLine) = inLine;
+        }
+        d->reject();
+    });
+    system.RunModal(dlg);
+    EXPECT_TRUE(fixedInLine);
+    EXPECT_FALSE(plainInLine);
 }
 
 TEST_F(QtTest, MessageBoxesSpeakSlovenianAndAreAnswered) {
