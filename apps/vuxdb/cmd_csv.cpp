@@ -105,7 +105,7 @@ int RunImportCsv(const Options& o) {
         auto copy = Table::Open(work, OpenOptions{});
         s = copy.ok() ? Append(**copy, *rows) : copy.status();
     }
-    if (s.ok()) s = PutTableInPlace(work, table);
+    if (s.ok()) s = PutTableInPlace(work, table, NewMemo::Extends);
     if (!s.ok()) {
         RemoveTableFiles(work);
         return Fail(s);

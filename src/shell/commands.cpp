@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "exchange/transfer_dlg.h"
 #include "lists/customer_dlg.h"
 #include "lists/stock_dlg.h"
 #include "print/printer_dlg.h"
@@ -8,6 +9,7 @@
 #include "sales/open_document.h"
 #include "shell/shell_texts.h"
 #include "state/main_choice.h"
+#include "state/settings.h"
 #include "window/messages.h"
 
 namespace vux::shell {
@@ -60,7 +62,7 @@ void OpenCashRegister() {
 }
 
 void OpenTransfer() {
-    ShowNotAvailable();
+    exchange::RunTransferDialog(state::CurrentSettings().prenosDir);
 }
 
 void OpenPrinterSettings() {

@@ -83,6 +83,8 @@ class TableIndex : public TableObserver {
     Status Writable() const;
     // Builds the keys of every tag from the table's records, into `cdx`.
     Status BuildAll(CdxFile& cdx, std::vector<std::optional<IndexKeyBuilder>>& builders);
+    // Compares one tag with the keys made from the records (any order).
+    Status CheckTag(CdxTag& tag, const CdxKeyBatch& batch);
     Status RebuildFile(const std::vector<CdxTagDefinition>& defs);
 
     DbfFile& file_;
@@ -149,5 +151,11 @@ Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs);
 Status ReindexTable(Table& table);
 // Compares every tag with keys computed from the records.
 Status CheckTable(Table& table);
+
+// Sets (or clears) the "not stored" mark of the closed index file `cdx` and
+// syncs it (docs/formats/cdx.md). Tools that put a table's files in place
+// one by one mark the index while it and the table file may not belong
+// together, so that no step leaves an index trusted beside another table.
+Status SetIndexNotStored(const std::filesystem::path& cdx, bool set);
 
 }  // namespace vux::xbase
