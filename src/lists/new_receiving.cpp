@@ -1,14 +1,13 @@
 #include "lists/new_receiving.h"
 
-#include "window/messages.h"
+#include "receiving/open_receiving.h"
 
 namespace vux::lists {
 
 bool StartNewReceiving(const NewReceiving& receipt) {
-    (void)receipt;
-    window::CurrentMessages().Show("Ta funkcija se ni na voljo", "vux",
-                                   window::Icon::Information);
-    return false;
+    receiving::OpenNewReceiving(receipt.number, receipt.kupec, receipt.nazivK1, receipt.naslovK,
+                                receipt.krajK, receipt.kratica);
+    return true;
 }
 
 }  // namespace vux::lists

@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "platform/scanner.h"
+#include "sales/article_search.h"
 #include "sales/line_texts.h"
 #include "sales/line_settings.h"
 #include "sales/price_explanation_dlg.h"
@@ -98,7 +99,7 @@ void CArticlePage::OnInit() {
         for (int id : {IDC_CONFIRM, IDC_SEARCH, IDC_STOCK, IDC_EXPLAIN}) f.SetEnabled(id, false);
     }
     for (int id : {IDC_PRICE, IDC_DISCOUNT, IDC_MARGIN}) f.SetEnabled(id, settings.updateCena);
-    f.SetItems(IDC_SEARCH_FIELD, {"art", "naziv", "koda"});
+    f.SetItems(IDC_SEARCH_FIELD, ArticleSearchChoices());
     f.SetSelected(IDC_SEARCH_FIELD, 0);
     if (archiveView) f.SetEnabled(IDC_SEARCH_TEXT, false);
     quantityText = "1";
@@ -271,12 +272,12 @@ void CArticlePage::OnGridClick(int id, int row, int col) {
     if (id != IDC_GRID) return;
     if (row == 0) {
         if (!CurrentLineSettings().artikliKlik) return;
-        static const char* const tags[] = {"ART_TAG", "NAZIV_TAG", "NAZIV_K_TA"};
-        if (col < 0 || col > 2) {
+        const std::string tag = ArticleSortTag(col);
+        if (tag.empty()) {
             window::CurrentMessages().Show(texts::kCannotSort);
             return;
         }
-        sortTag = tags[col];
+        sortTag = tag;
         SearchArticles();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "lists/stock_dlg.h"
 #include "print/printer_dlg.h"
+#include "receiving/open_receiving.h"
 #include "shell/shell_texts.h"
 #include "window/messages.h"
 
@@ -20,6 +21,7 @@ void StockReview() {
 DialogOpeners Defaults() {
     DialogOpeners openers;
     openers.stockReview = StockReview;
+    openers.receiving = [](const std::string& kratica) { receiving::ContinueOpenReceiving(kratica); };
     openers.printerSettings = [] { print::RunPrinterDialog(); };
     return openers;
 }

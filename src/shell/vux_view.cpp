@@ -194,7 +194,10 @@ void CVuxView::ReceivingPath() {
         SelectCustomer("PRE", selectedKratica_);
     } else if (menu == "PRE") {
         OpenOrNotice(open.receiving
-                         ? std::function<void()>([&] { open.receiving(selectedKratica_); })
+                         ? std::function<void()>([&] {
+                               // A type button continues only a receipt of its type.
+                               open.receiving(startedFromButton_ ? selectedKratica_ : std::string());
+                           })
                          : nullptr);
     } else if (menu.empty()) {
         Messages().Show(texts::kProbablyUnknownDocument);

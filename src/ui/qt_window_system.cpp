@@ -292,6 +292,12 @@ void QtWindowSystem::RaiseMain() {
     main_->activateWindow();
 }
 
+void QtWindowSystem::UpdateScreen() {
+    // Paint and window-system events only: a tap during a long operation
+    // waits for it, so no command can start inside another.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool QtWindowSystem::Run(const window::MessageBoxSpec& box) {
     QMessageBox message(QApplication::activeWindow());
     message.setWindowTitle(QString::fromStdString(box.caption));

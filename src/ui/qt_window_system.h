@@ -43,6 +43,8 @@ class QtWindowSystem : public window::WindowSystem, private window::Messages {
     window::Messages& messages() override { return *this; }
     void WatchDescriptor(int fd, std::function<void()> onReadable) override;
     void RaiseMain() override;
+    // Repaints what is pending; user input stays queued.
+    void UpdateScreen() override;
 
     double scale() const { return scale_; }
     bool failed() const { return !failure_.empty(); }

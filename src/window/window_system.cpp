@@ -29,4 +29,8 @@ ScopedWindowSystem::~ScopedWindowSystem() {
     SetCurrentWindowSystem(previous_);
 }
 
+void UpdateScreen() {
+    CurrentWindowSystem().UpdateScreen();
+}
+
 }  // namespace vux::window

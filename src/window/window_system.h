@@ -28,7 +28,18 @@ class WindowSystem {
     }
     // Brings the running main window to the front.
     virtual void RaiseMain() {}
+    // Shows what the forms changed while a long operation runs on the
+    // program's one thread (an import moving its progress bar): pending
+    // repaints are done at once. User input waits until the operation has
+    // returned, so no command starts in the middle of it. Without a screen
+    // there is nothing to do.
+    virtual void UpdateScreen() {}
 };
+
+// UpdateScreen of the window system in force. Call it after changing a
+// form in the middle of a long operation; calling it often costs a repaint
+// each time, so callers keep to what the eye can follow.
+void UpdateScreen();
 
 // The window system in force. Until one is installed: a headless system
 // without a driver, on which every modal run ends at once as aborted.

@@ -1,0 +1,135 @@
+#include "receiving/import_page.h"
+
+#include <chrono>
+
+#include "receiving/entry_page.h"
+#include "receiving/header_page.h"
+#include "receiving/lines_page.h"
+#include "receiving/receiving_registry.h"
+#include "receiving/receiving_texts.h"
+#include "receiving/transfer_import.h"
+#include "store/doc_types.h"
+#include "store/paths.h"
+#include "store/tables.h"
+#include "window/messages.h"
+#include "window/window_system.h"
+
+namespace vux::receiving {
+namespace {
+
+window::Messages& Messages() {
+    return window::CurrentMessages();
+}
+
+// Moves the bar and adds log lines as the import goes; the screen is
+// repainted when the bar has moved, no more often than it can show.
+class PageProgress : public ImportObserver {
+  public:
+    explicit PageProgress(window::Form& form) : form_(form) {}
+
+    void Progress(int percent) override {
+        if (percent == shown_) return;
+        shown_ = percent;
+        form_.SetProgress(CReceivingImportPage::IDC_PROGRESS, percent);
+        const auto now = std::chrono::steady_clock::now();
+        if (percent == 100 || now - painted_ >= kFrame) {
+            painted_ = now;
+            window::UpdateScreen();
+        }
+    }
+    void Log(const std::string& line) override {
+        form_.AddItem(CReceivingImportPage::IDC_LOG, line);
+        window::UpdateScreen();
+    }
+
+  private:
+    static constexpr std::chrono::milliseconds kFrame{20};
+    window::Form& form_;
+    int shown_ = -1;
+    std::chrono::steady_clock::time_point painted_{};
+};
+
+}  // namespace
+
+CReceivingImportPage::CReceivingImportPage(window::Rect area)
+    : Page("CReceivingImportPage", window::Form("", area.width, area.height)) {
+    window::Form& f = form();
+    f.AddButton(IDC_IMPORT, "Prenos iz tabele", {4, 4, 140, 24});
+    window::Control bar;
+    bar.id = IDC_PROGRESS;
+    bar.kind = window::ControlKind::ProgressBar;
+    bar.rect = {4, 34, area.width - 8, 16};
+    bar.visible = false;
+    f.Add(bar);
+    window::Control log;
+    log.id = IDC_LOG;
+    log.kind = window::ControlKind::ListBox;
+    log.rect = {4, 56, area.width - 8, area.height - 60};
+    f.Add(log);
+}
+
+bool CReceivingImportPage::OnCommand(int id) {
+    if (id != IDC_IMPORT) return false;
+    ImportFromTransferTable();
+    return true;
+}
+
+void CReceivingImportPage::ImportFromTransferTable() {
+    CReceivingHeaderPage* header = OpenReceivingHeader();
+    CReceivingLinesPage* lines = OpenReceivingLines();
+    if (lines && lines->grid().RecordCount() >= 1) {
+        Messages().Show(texts::kFinishFirst);
+        return;
+    }
+    if (!Messages().AskYesNo(texts::kImportQuestion)) return;
+    if (!header) return;
+    if (!header->IsHeaderStored() && !header->ConfirmReceivingHeader()) return;
+    if (lines) lines->ReleaseList();
+    if (CReceivingEntryPage* entry = OpenReceivingEntry()) {
+        entry->grid().DetachTable();
+        entry->form().SetGrid(CReceivingEntryPage::IDC_GRID, &entry->grid());
+    }
+    auto prenos = store::OpenTableChecked(store::TablePath("prenos"), false);
+    if (!prenos) {
+        Messages().Show(texts::kNoTransferTable);
+        return;
+    }
+    auto vsebdok = store::OpenTableChecked(store::TablePath("vsebdok"), false);
+    if (!vsebdok) {
+        prenos->Close();
+        Messages().Show(texts::kCannotOpenTable);
+        return;
+    }
+    if (prenos->RecordCount() == 0) {
+        Messages().Show(texts::kTransferEmpty);
+        return;
+    }
+    window::Form& f = form();
+    f.SetVisible(IDC_IMPORT, false);  // for the rest of the dialog
+    f.SetVisible(IDC_PROGRESS, true);
+    header->importDone = true;
+    f.SetProgress(IDC_PROGRESS, 0);
+    f.SetItems(IDC_LOG, {});
+    f.AddItem(IDC_LOG, texts::kLogStart);
+    window::UpdateScreen();
+
+    PageProgress progress(f);
+    const ImportCounts counts = ImportTransferRecords(*prenos, *vsebdok, header->number,
+                                                      store::CurrentDocType().kratica, progress);
+
+    f.AddItem(IDC_LOG, texts::kLogEnd);
+    f.AddItem(IDC_LOG, "");
+    f.SetVisible(IDC_PROGRESS, false);
+    vsebdok->Close();
+    prenos->Close();
+    if (lines) lines->ListLines();
+    const std::string report =
+        counts.failed == 0
+            ? texts::FillText(texts::kReport, {std::to_string(counts.transferred)})
+            : texts::FillText(texts::kReportWithFailures,
+                       {std::to_string(counts.transferred), std::to_string(counts.failed)});
+    f.AddItem(IDC_LOG, report);
+    Messages().Show(report);
+}
+
+}  // namespace vux::receiving

@@ -1,0 +1,98 @@
+#include "receiving/lines_page.h"
+
+#include "platform/codepage.h"
+#include "receiving/receiving_texts.h"
+#include "store/data_table.h"
+#include "store/paths.h"
+#include "store/tables.h"
+#include "window/messages.h"
+
+namespace vux::receiving {
+namespace {
+
+// Fields of vsebdok.
+constexpr int kStevilka = 1, kKratica = 2, kArtikel = 3, kKolicina = 4;
+
+}  // namespace
+
+CReceivingLinesPage::CReceivingLinesPage(window::Rect area)
+    : Page("CReceivingLinesPage", window::Form("", area.width, area.height)) {
+    window::Control grid;
+    grid.id = IDC_GRID;
+    grid.kind = window::ControlKind::Grid;
+    grid.rect = {2, 2, area.width - 4, area.height - 34};
+    grid.grid = &grid_;
+    form().Add(grid);
+    form().AddButton(IDC_DELETE, "Brisi postavko", {2, area.height - 28, 120, 24});
+}
+
+void CReceivingLinesPage::OnInit() {
+    grid_.ResetFieldLayout();
+    grid_.SetFieldShown(lists::GridTable::Main, kStevilka, false);
+    grid_.SetFieldShown(lists::GridTable::Main, kKratica, false);
+    grid_.AttachTable(kLines);
+    grid_.SetColumnWidth(1, 60);
+    form().SetGrid(IDC_GRID, &grid_);
+    selectedRow_ = -1;
+}
+
+void CReceivingLinesPage::ReleaseList() {
+    grid_.DetachTable();
+    form().SetGrid(IDC_GRID, &grid_);
+}
+
+void CReceivingLinesPage::ListLines() {
+    grid_.DetachTable();
+    grid_.AttachTable(kLines);
+    grid_.SetColumnWidth(0, 60);
+    form().SetGrid(IDC_GRID, &grid_);
+    selectedRow_ = -1;
+}
+
+bool CReceivingLinesPage::OnCommand(int id) {
+    if (id != IDC_DELETE) return false;
+    DeleteReceivingLine();
+    return true;
+}
+
+void CReceivingLinesPage::OnGridClick(int id, int row, int col) {
+    (void)col;
+    if (id != IDC_GRID) return;
+    selectedRow_ = (row >= 1 && row <= grid_.RecordCount()) ? row : -1;
+}
+
+void CReceivingLinesPage::DeleteReceivingLine() {
+    window::Messages& messages = window::CurrentMessages();
+    if (selectedRow_ < 1) {
+        messages.Show(texts::kChooseLine);
+        return;
+    }
+    // UTF-8, as the list shows it.
+    const std::string code = store::TrimRight(grid_.ReadRowField(selectedRow_, kArtikel));
+    if (!messages.AskYesNo(texts::kDeleteQuestionStart + code + "?"))
+        return;
+    // The quantity as stored, with its blanks and decimals.
+    const std::string quantity = CurrentCodePage().FromUtf8(grid_.ReadRowField(selectedRow_, kKolicina));
+    const std::string codeBytes = CurrentCodePage().FromUtf8(code);
+    grid_.DetachTable();
+    form().SetGrid(IDC_GRID, &grid_);
+    auto vsebdok = store::OpenTableChecked(store::TablePath("vsebdok"), false);
+    if (!vsebdok) {
+        messages.Show(texts::kCannotOpenTable);
+        return;
+    }
+    // The first line of exactly this article (a longer code never matches
+    // by its beginning) with exactly this stored quantity.
+    for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
+        if (store::TrimRight(vsebdok->Text("ARTIKEL")) == codeBytes &&
+            vsebdok->Text("KOLICINA") == quantity) {
+            vsebdok->DeleteCurrent();
+            vsebdok->Pack();
+            break;
+        }
+    }
+    vsebdok->Close();
+    ListLines();
+}
+
+}  // namespace vux::receiving
