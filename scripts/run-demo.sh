@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds vux, makes a demo device folder (demo/ unless VUX_DEMO_DIR names
-# another) and starts the program on it. Arguments go to the program.
+# Builds vux and vuxdb (no tests), makes a demo device folder (demo/ unless
+# VUX_DEMO_DIR names another) and starts the program on it. Arguments go to
+# the program.
 # Without a display it plays a headless tour of the program on the demo
 # device and prints each screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh vux vuxdb
 
 demo="${VUX_DEMO_DIR:-$PWD/demo}"
 if [ ! -d "$demo/My Documents/vux" ]; then

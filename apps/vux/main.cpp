@@ -1,12 +1,13 @@
 // vux: the van-sales program. Without --play it runs on screen on the
 // device root; with --play it plays a scenario file (headless unless --show)
 // and prints the transcript.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "options.h"
 #include "platform/codepage.h"
 #include "platform/device_root.h"
 #include "shell/scenario_player.h"
@@ -26,43 +27,48 @@ struct Arguments {
     std::string screenshots;  // folder for the scenario's pictures
 };
 
-const char kUsage[] =
+const char kAbout[] =
     "usage: vux [--root DIR] [--codepage NAME]\n"
     "       vux --play FILE [--root DIR] [--keep-root] [--show [--delay MS]]\n"
-    "           [--screenshots DIR] [--codepage NAME]\n";
+    "           [--screenshots DIR] [--codepage NAME]\n"
+    "\n"
+    "The van-sales program on the device folder DIR (else VUX_ROOT, else the\n"
+    "home folder). With --play it drives the program from a scenario file,\n"
+    "headless unless --show, and prints the transcript.\n"
+    "\n"
+    "options:\n";
 
-std::optional<Arguments> Parse(int argc, char** argv) {
-    Arguments a;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        std::string number;
-        if (arg == "--root") {
-            if (!value(a.root)) return std::nullopt;
-        } else if (arg == "--play") {
-            if (!value(a.play)) return std::nullopt;
-        } else if (arg == "--codepage") {
-            if (!value(a.codePage)) return std::nullopt;
-        } else if (arg == "--screenshots") {
-            if (!value(a.screenshots)) return std::nullopt;
-            a.show = true;  // pictures need real widgets
-        } else if (arg == "--delay") {
-            if (!value(number)) return std::nullopt;
-            a.delayMs = std::atoi(number.c_str());
-            if (a.delayMs < 0) return std::nullopt;
-        } else if (arg == "--show") {
-            a.show = true;
-        } else if (arg == "--keep-root") {
-            a.keepRoot = true;
-        } else {
-            return std::nullopt;
-        }
+const char kExitCodes[] =
+    "\nexit codes: 1 ended from the menu, 2 login cancelled, 3 the data folder\n"
+    "cannot be made; with --play 0 every step passed, 1 a step failed, 2 the\n"
+    "scenario cannot be read; 64 wrong arguments\n";
+
+// Fills `a` or returns the exit code of a run that ends here (help, version,
+// wrong arguments).
+std::optional<int> Parse(int argc, char** argv, Arguments& a) {
+    int64_t delay = a.delayMs;
+    vux::cli::OptionParser parser("vux");
+    parser.Value("root", "DIR", "the device folder", &a.root)
+        .Value("codepage", "NAME", "code page of the tables (default CP1250)", &a.codePage)
+        .Value("play", "FILE", "play a scenario file and print the transcript", &a.play)
+        .Flag("show", "play on screen instead of headless", &a.show)
+        .Number("delay", "MS", "pause between steps on screen (default 300)", 0, 60'000, &delay)
+        .Value("screenshots", "DIR", "save the scenario's pictures in DIR (implies --show)",
+               &a.screenshots)
+        .Flag("keep-root", "keep the scenario's temporary device folder", &a.keepRoot);
+    auto outcome = parser.Parse(argc, argv);
+    if (outcome == vux::cli::OptionParser::Outcome::kRun && parser.positional().empty()) {
+        a.delayMs = static_cast<int>(delay);
+        if (!a.screenshots.empty()) a.show = true;  // pictures need real widgets
+        return std::nullopt;
     }
-    return a;
+    if (outcome == vux::cli::OptionParser::Outcome::kRun) {
+        std::cerr << "vux: unexpected argument " << parser.positional().front()
+                  << "\nTry 'vux --help'.\n";
+        return vux::cli::kUsageExit;
+    }
+    return vux::cli::Finish(outcome, parser, kAbout + parser.OptionHelp() + kExitCodes, std::cout,
+                            std::cerr);
 }
 
 std::string ScreenSuffix(double scale) {
@@ -73,16 +79,13 @@ std::string ScreenSuffix(double scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Arguments> args = Parse(argc, argv);
-    if (!args) {
-        std::fputs(kUsage, stderr);
-        return 64;
-    }
+    std::optional<Arguments> args(std::in_place);
+    if (std::optional<int> ended = Parse(argc, argv, *args)) return *ended;
     if (!args->codePage.empty()) {
         vux::CodePage codePage(args->codePage);
         if (!codePage.valid()) {
             std::fprintf(stderr, "vux: unknown code page %s\n", args->codePage.c_str());
-            return 64;
+            return vux::cli::kUsageExit;
         }
         vux::SetCurrentCodePage(codePage);
     }

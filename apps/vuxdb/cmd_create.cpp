@@ -1,10 +1,14 @@
 // The schema file (docs/vuxdb.md): one field per line "NAME TYPE [WIDTH [DEC]]",
 // one tag per line "TAG NAME EXPR [FOR EXPR]"; '#' starts a comment.
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 
 #include "common.h"
+#include "table_files.h"
+#include "xbase/dbf_paths.h"
 #include "xbase/index_table.h"
 
 namespace vuxdb {
@@ -69,14 +73,32 @@ int RunCreate(const Options& o) {
         schema.push_back(field);
     }
     if (schema.empty()) return Fail(vux::Status::InvalidArgument(o.args[1] + ": no fields"));
-    auto t = Table::Create(o.args[0], schema);
-    if (!t.ok()) return Fail(t.status());
-    if (!tags.empty()) {
-        vux::Status s = CreateIndex(**t, tags);
-        if (!s.ok()) return Fail(s);
+
+    // An existing table (any spelling of its name) is replaced only on request.
+    std::optional<std::filesystem::path> existing = FindTableFile(o.args[0]);
+    if (existing && !o.force) {
+        return Fail(vux::Status::InvalidArgument(
+            existing->string() + " exists: give --force to replace it (its records are lost)"));
     }
-    vux::Status s = (*t)->Close();
-    if (!s.ok()) return Fail(s);
+    // Built whole under a working name, then put in place: a layout the
+    // engine refuses (a tag name too long, a bad key) leaves nothing behind.
+    const std::filesystem::path table = existing ? *existing : TableFileForCreate(o.args[0]);
+    const std::filesystem::path work = WorkingName(table, "create");
+    RemoveTableFiles(work);
+    auto built = [&]() -> vux::Status {
+        auto t = Table::Create(work, schema);
+        if (!t.ok()) return t.status();
+        if (!tags.empty()) {
+            vux::Status s = CreateIndex(**t, tags);
+            if (!s.ok()) return s;
+        }
+        return (*t)->Close();
+    }();
+    if (built.ok()) built = PutTableInPlace(work, table);
+    if (!built.ok()) {
+        RemoveTableFiles(work);
+        return Fail(built);
+    }
     std::cout << "created " << schema.size() << " fields, " << tags.size() << " tags\n";
     return kOk;
 }

@@ -1,72 +1,112 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "common.h"
+#include "csv_import.h"
+#include "table_files.h"
 #include "xbase/field_codec.h"
 
 namespace vuxdb {
 
 using namespace vux::xbase;
 
-int RunImportCsv(const Options& o) {
-    auto t = OpenTable(o.args[0], false);
-    if (!t) return kDataError;
-    std::ifstream in(o.args[1], std::ios::binary);
-    if (!in) return Fail(vux::Status::NotFound("no file " + o.args[1]));
-    vux::CodePage cp(o.codepage);
-    std::vector<std::string> header, row;
-    if (!ReadCsvRecord(in, &header))
-        return Fail(vux::Status::InvalidArgument(o.args[1] + ": empty"));
+namespace {
+
+// Every row of the file checked and converted, before anything is written.
+struct Rows {
     std::vector<int> fields;
-    for (auto& name : header) {
-        int n = t->FieldNumber(name);
-        if (!n)
-            return Fail(
-                vux::Status::InvalidArgument(o.args[1] + ": no field " + name + " in the table"));
-        fields.push_back(n);
+    std::vector<std::vector<ImportValue>> values;
+};
+
+vux::Result<Rows> ReadRows(Table& t, const Options& o, const vux::CodePage& cp) {
+    const std::string& file = o.args[1];
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return vux::Status::NotFound("no file " + file);
+    CsvReader reader(in, o.delimiter == "\\t" ? '\t' : o.delimiter[0]);
+    std::vector<std::string> header, row;
+    if (!reader.Next(&header)) return vux::Status::InvalidArgument(file + ": empty");
+    Rows rows;
+    for (const std::string& name : header) {
+        int n = t.FieldNumber(name);
+        if (!n) return vux::Status::InvalidArgument(file + " line 1: no field " + name + " in the table");
+        for (int seen : rows.fields)
+            if (seen == n) return vux::Status::InvalidArgument(file + " line 1: field " + name + " twice");
+        rows.fields.push_back(n);
     }
-    long count = 0;
-    for (long line = 2; ReadCsvRecord(in, &row); ++line) {
+    ImportRules rules{o.decimalComma, o.allowCut};
+    while (reader.Next(&row)) {
+        std::string where = file + " line " + std::to_string(reader.line());
         if (row.size() == 1 && row[0].empty()) continue;
-        if (row.size() != fields.size()) {
-            return Fail(vux::Status::InvalidArgument(
-                o.args[1] + " line " + std::to_string(line) + ": " + std::to_string(row.size()) +
-                " values for " + std::to_string(fields.size()) + " fields"));
+        if (row.size() != rows.fields.size()) {
+            return vux::Status::InvalidArgument(where + ": " + std::to_string(row.size()) +
+                                                " values for " + std::to_string(rows.fields.size()) +
+                                                " fields");
         }
-        vux::Status s = t->AppendBlank();
-        for (size_t i = 0; s.ok() && i < fields.size(); ++i) {
-            const FieldInfo& f = t->FieldAt(fields[i]);
-            switch (f.type) {
-                case FieldType::Numeric:
-                case FieldType::Float:
-                case FieldType::Integer:
-                case FieldType::Currency:
-                case FieldType::Double:
-                    s = t->SetNumber(fields[i], ParseNumber(row[i]));
-                    break;
-                case FieldType::Logical: {
-                    auto l = row[i].empty() ? std::nullopt : ParseLogical(row[i][0]);
-                    s = t->SetLogical(fields[i], l && *l);
-                    break;
-                }
-                case FieldType::Date: {
-                    auto d = ParseDate(row[i]);
-                    s = t->SetDate(fields[i], d);
-                    break;
-                }
-                case FieldType::Memo:
-                    s = t->SetMemo(fields[i], cp.FromUtf8(row[i]));
-                    break;
-                default:
-                    s = t->SetStr(fields[i], cp.FromUtf8(row[i]));
+        std::vector<ImportValue> values;
+        for (size_t i = 0; i < row.size(); ++i) {
+            auto v = ConvertValue(t.FieldAt(rows.fields[i]), row[i], rules, cp);
+            if (!v.ok())
+                return vux::Status::InvalidArgument(where + ", field " + header[i] + ": " +
+                                                    v.status().message());
+            values.push_back(std::move(*v));
+        }
+        rows.values.push_back(std::move(values));
+    }
+    return rows;
+}
+
+vux::Status Append(Table& t, const Rows& rows) {
+    for (const auto& values : rows.values) {
+        vux::Status s = t.AppendBlank();
+        for (size_t i = 0; s.ok() && i < values.size(); ++i) {
+            const ImportValue& v = values[i];
+            if (v.blank) continue;
+            int field = rows.fields[i];
+            switch (t.FieldAt(field).type) {
+                case FieldType::Logical: s = t.SetLogical(field, v.logical); break;
+                case FieldType::Date: s = t.SetDate(field, v.date); break;
+                case FieldType::Memo: s = t.SetMemo(field, v.text); break;
+                case FieldType::Character: s = t.SetStr(field, v.text); break;
+                default: s = t.SetNumber(field, v.number);
             }
         }
-        if (!s.ok()) return Fail(s);
-        ++count;
+        if (!s.ok()) return s;
     }
-    vux::Status s = t->Close();
-    if (!s.ok()) return Fail(s);
-    std::cout << "imported " << count << " records\n";
+    return t.Close();
+}
+
+}  // namespace
+
+// All or nothing: every row is checked first; the rows are then appended to
+// a copy of the table beside it, which replaces the table once complete.
+// The table stays open meanwhile so other writers wait for the import.
+int RunImportCsv(const Options& o) {
+    if (o.delimiter.size() != 1 && o.delimiter != "\\t") {
+        std::cerr << "vuxdb import-csv: --delimiter needs one character (or \\t)\n";
+        return kUsage;
+    }
+    auto t = OpenTable(o.args[0], false);
+    if (!t) return kDataError;
+    vux::CodePage cp(o.codepage);
+    auto rows = ReadRows(*t, o, cp);
+    if (!rows.ok()) return Fail(rows.status());
+
+    const std::filesystem::path table = t->path();
+    const std::filesystem::path work = WorkingName(table, "import");
+    RemoveTableFiles(work);  // left by an import that was cut off
+    vux::Status s = CopyTableFiles(table, work);
+    if (s.ok()) {
+        auto copy = Table::Open(work, OpenOptions{});
+        s = copy.ok() ? Append(**copy, *rows) : copy.status();
+    }
+    if (s.ok()) s = PutTableInPlace(work, table);
+    if (!s.ok()) {
+        RemoveTableFiles(work);
+        return Fail(s);
+    }
+    t->Close();  // the replaced file: nothing of it is read again
+    std::cout << "imported " << rows->values.size() << " records\n";
     return kOk;
 }
 

@@ -1,5 +1,6 @@
 // The vuxdb command table: each command lives in its own cmd_*.cpp and is
-// listed once in commands.cpp. Exit codes: 0 ok, 1 usage, 2 data error.
+// listed once in commands.cpp. Exit codes: 0 ok, 2 data error, 64 usage
+// (the same usage code as every program of the project).
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 namespace vuxdb {
 
 constexpr int kOk = 0;
-constexpr int kUsage = 1;
+constexpr int kUsage = 64;
 constexpr int kDataError = 2;
 
 struct Options {
@@ -16,6 +17,10 @@ struct Options {
     std::string tag, filter, codepage = "CP1250";
     bool csv = false;
     long limit = -1;
+    bool force = false;         // create: replace an existing table
+    bool decimalComma = false;  // import-csv: "1,50"
+    bool allowCut = false;      // import-csv: cut long texts, round extra decimals
+    std::string delimiter = ",";
 };
 
 struct Command {
@@ -24,6 +29,7 @@ struct Command {
     const char* summary;
     size_t positional;  // arguments required
     int (*run)(const Options& options);
+    const char* options = "";  // accepted options besides --codepage, by name: "tag csv"
 };
 
 const std::vector<Command>& Commands();

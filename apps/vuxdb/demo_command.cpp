@@ -1,63 +1,48 @@
 #include "demo_command.h"
 
-#include <charconv>
+#include <cstdint>
 
 #include "demo_device.h"
-
-#ifndef VUX_DEMO_RESOURCES
-#define VUX_DEMO_RESOURCES ""
-#endif
+#include "options.h"
+#include "resources.h"
 
 namespace vux::vuxdb {
 
 const char* const kDemoUsage =
     "usage: vuxdb demo DIR [--articles N] [--customers N] [--promotions N]\n"
     "  Makes a demo device under DIR: \"My Documents/vux.ini\", every table of\n"
-    "  \"My Documents/vux\" with its index, and the printer definitions and\n"
-    "  templates. The data is the same on every run. Defaults: 300 articles,\n"
-    "  50 customers, a small set of promotions of every kind.\n";
-
-namespace {
-
-bool ParseCount(const std::string& text, int& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value > 0 &&
-           value <= 10'000'000;
-}
-
-}  // namespace
+    "  \"My Documents/vux\" with its index, and the printer definitions,\n"
+    "  templates and help file (from the installed resources). The data is the\n"
+    "  same on every run. Defaults: 300 articles, 50 customers, a small set of\n"
+    "  promotions of every kind.\n";
 
 int RunDemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string dir;
     DemoSizes sizes;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << kDemoUsage;
-            return 0;
-        }
-        int* target = a == "--articles"     ? &sizes.articles
-                      : a == "--customers"  ? &sizes.customers
-                      : a == "--promotions" ? &sizes.promotions
-                                            : nullptr;
-        if (target) {
-            if (i + 1 == args.size() || !ParseCount(args[i + 1], *target)) {
-                err << "vuxdb demo: " << a << " needs a count from 1 to 10000000\n" << kDemoUsage;
-                return 1;
-            }
-            ++i;
-        } else if (!a.empty() && a[0] != '-' && dir.empty()) {
-            dir = a;
-        } else {
-            err << "vuxdb demo: unexpected argument '" << a << "'\n" << kDemoUsage;
-            return 1;
-        }
+    int64_t articles = sizes.articles, customers = sizes.customers, promotions = sizes.promotions;
+    cli::OptionParser parser("vuxdb demo");
+    parser.Number("articles", "N", "how many articles", 1, 10'000'000, &articles)
+        .Number("customers", "N", "how many customers", 1, 10'000'000, &customers)
+        .Number("promotions", "N", "how many promotions", 1, 10'000'000, &promotions);
+    auto outcome = parser.Parse(args);
+    if (outcome == cli::OptionParser::Outcome::kRun && parser.positional().size() != 1) {
+        err << kDemoUsage << "Try 'vuxdb demo --help'.\n";
+        return cli::kUsageExit;
     }
-    if (dir.empty()) {
-        err << kDemoUsage;
-        return 1;
+    if (outcome != cli::OptionParser::Outcome::kRun)
+        return cli::Finish(outcome, parser, kDemoUsage + std::string("\noptions:\n") +
+                                                parser.OptionHelp(),
+                           out, err);
+    sizes.articles = static_cast<int>(articles);
+    sizes.customers = static_cast<int>(customers);
+    sizes.promotions = static_cast<int>(promotions);
+
+    std::filesystem::path resources = cli::FindResources("demo");
+    if (resources.empty()) {
+        err << "vuxdb demo: no printer definitions and templates found (looked in";
+        for (const auto& p : cli::ResourceCandidates("demo")) err << " " << p.string();
+        err << "); the device gets its tables only. They come with the vux package.\n";
     }
-    Status made = MakeDemoDevice(dir, sizes, VUX_DEMO_RESOURCES, out);
+    Status made = MakeDemoDevice(parser.positional().front(), sizes, resources, out);
     if (!made.ok()) {
         err << "vuxdb demo: " << made.ToString() << "\n";
         return 2;

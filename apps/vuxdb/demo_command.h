@@ -7,7 +7,7 @@
 
 namespace vux::vuxdb {
 
-// `args` are the words after "demo". Exit codes: 0 made, 1 usage, 2 the
+// `args` are the words after "demo". Exit codes: 0 made, 64 usage, 2 the
 // device could not be written.
 int RunDemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

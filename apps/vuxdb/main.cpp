@@ -1,85 +1,101 @@
 // vuxdb: look into and mend xBase tables and their indexes. main() only
 // parses arguments; each command is in its own file (commands.h).
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "demo_command.h"
+#include "options.h"
 
 namespace {
 
-void Usage(std::ostream& out) {
-    out << "usage: vuxdb COMMAND ARGS [--codepage CP] (TABLE without or with .dbf)\n\n";
+using vux::cli::OptionParser;
+
+std::string Overview() {
+    std::ostringstream out;
+    out << "usage: vuxdb COMMAND ARGS [OPTIONS] (TABLE without or with .dbf)\n"
+        << "       vuxdb --help | --version | COMMAND --help\n\n";
     for (const auto& c : vuxdb::Commands())
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
-    out << "\nvuxdb COMMAND --help shows one command. Exit codes: 0 ok, 1 usage, 2 data error.\n";
+    out << "\nEvery command takes --codepage CP (default CP1250) for the table's texts.\n"
+        << "exit codes: 0 ok, 2 data error, 64 wrong arguments\n";
+    return out.str();
+}
+
+bool Accepts(const vuxdb::Command& c, const std::string& option) {
+    std::istringstream words(c.options);
+    for (std::string w; words >> w;)
+        if (w == option) return true;
+    return false;
+}
+
+// The options a command accepts, all from one list so their names and
+// meanings are the same in every command.
+void Declare(OptionParser& parser, const vuxdb::Command& c, vuxdb::Options& o, int64_t& limit) {
+    if (Accepts(c, "tag")) parser.Value("tag", "TAG", "records in the order of index tag TAG", &o.tag);
+    if (Accepts(c, "filter"))
+        parser.Value("filter", "EXPR", "only records for which the xBase expression is true",
+                     &o.filter);
+    if (Accepts(c, "csv")) parser.Flag("csv", "write CSV instead of the plain form", &o.csv);
+    if (Accepts(c, "limit"))
+        parser.Number("limit", "N", "at most N records", 0, INT64_MAX, &limit);
+    if (Accepts(c, "force"))
+        parser.Flag("force", "replace an existing table (its records are lost)", &o.force);
+    if (Accepts(c, "delimiter"))
+        parser.Value("delimiter", "C", "the character between values (default ,)", &o.delimiter);
+    if (Accepts(c, "decimal-comma"))
+        parser.Flag("decimal-comma", "numbers are written 1,50", &o.decimalComma);
+    if (Accepts(c, "allow-cut"))
+        parser.Flag("allow-cut", "cut texts longer than their field, round extra decimals",
+                    &o.allowCut);
+    parser.Value("codepage", "CP", "code page of the table's texts (default CP1250)", &o.codepage);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        Usage(std::cerr);
-        return vuxdb::kUsage;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "help" || args[0].starts_with("-")) {
+        OptionParser global("vuxdb");
+        auto outcome = global.Parse(args);
+        if (outcome == OptionParser::Outcome::kRun && args.size() == 1 && args[0] == "help")
+            outcome = OptionParser::Outcome::kHelp;
+        if (outcome == OptionParser::Outcome::kRun) {
+            std::cerr << "vuxdb: a command is needed\n" << Overview();
+            return vuxdb::kUsage;
+        }
+        return vux::cli::Finish(outcome, global, Overview(), std::cout, std::cerr);
     }
-    std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        Usage(std::cout);
-        return vuxdb::kOk;
-    }
+    const std::string& name = args[0];
     const vuxdb::Command* command = nullptr;
     for (const auto& c : vuxdb::Commands())
         if (name == c.name) command = &c;
     if (!command) {
-        std::cerr << "vuxdb: unknown command '" << name << "'\n";
-        Usage(std::cerr);
+        std::cerr << "vuxdb: unknown command '" << name << "'\nTry 'vuxdb --help'.\n";
         return vuxdb::kUsage;
     }
+    std::vector<std::string> rest(args.begin() + 1, args.end());
     // demo has options of its own.
-    if (name == "demo") return vux::vuxdb::RunDemoCommand({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (name == "demo") return vux::vuxdb::RunDemoCommand(rest, std::cout, std::cerr);
+
     vuxdb::Options o;
-    for (int i = 2; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        std::string limit;
-        bool ok = true;
-        if (a == "--help" || a == "-h") {
-            std::cout << "usage: vuxdb " << command->name << " " << command->usage << "\n  "
-                      << command->summary << "\n";
-            return vuxdb::kOk;
-        } else if (a == "--tag") {
-            ok = value(&o.tag);
-        } else if (a == "--filter") {
-            ok = value(&o.filter);
-        } else if (a == "--codepage") {
-            ok = value(&o.codepage);
-        } else if (a == "--csv") {
-            o.csv = true;
-        } else if (a == "--limit") {
-            ok = value(&limit);
-            char* end = nullptr;
-            o.limit = ok ? std::strtol(limit.c_str(), &end, 10) : -1;
-            ok = ok && end && *end == '\0' && o.limit >= 0;
-        } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-            std::cerr << "vuxdb " << command->name << ": unknown option " << a << "\n";
-            return vuxdb::kUsage;
-        } else {
-            o.args.push_back(a);
-        }
-        if (!ok) {
-            std::cerr << "vuxdb " << command->name << ": option " << a << " needs a value\n";
-            return vuxdb::kUsage;
-        }
-    }
-    if (o.args.size() != command->positional) {
-        std::cerr << "usage: vuxdb " << command->name << " " << command->usage << "\n";
+    int64_t limit = -1;
+    OptionParser parser("vuxdb " + name);
+    Declare(parser, *command, o, limit);
+    auto outcome = parser.Parse(rest);
+    const std::string usage = "usage: vuxdb " + name + " " + command->usage + "\n";
+    if (outcome == OptionParser::Outcome::kRun && parser.positional().size() != command->positional) {
+        std::cerr << usage << "Try 'vuxdb " << name << " --help'.\n";
         return vuxdb::kUsage;
     }
+    if (outcome != OptionParser::Outcome::kRun) {
+        std::string help = usage + "  " + command->summary + "\n\noptions:\n" + parser.OptionHelp();
+        return vux::cli::Finish(outcome, parser, help, std::cout, std::cerr);
+    }
+    o.args = parser.positional();
+    o.limit = static_cast<long>(limit);
     return command->run(o);
 }

@@ -2,17 +2,17 @@
 // files and a file of values, without a device, and writes the bytes the
 // print job would send (or shows them readably).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "options.h"
 #include "print/offline_layout.h"
 
 namespace {
 
-const char kUsage[] =
+const char kAbout[] =
     "usage: vuxprint --printer DEF --header F --continuation F --labels F --row F\n"
     "                --footer F --values F --rows N [--out FILE] [--show]\n"
     "\n"
@@ -21,61 +21,57 @@ const char kUsage[] =
     "named like <ESC> <LF> <NUL>, one printed line per line, pages marked);\n"
     "with --out the bytes still go to FILE. The values file holds one\n"
     "name=value a line, in order; a name is repeated once per row.\n"
-    "\n"
-    "exit codes: 0 done, 1 the layout failed, 2 wrong arguments\n";
+    "\n";
 
-int Usage(const std::string& problem) {
-    std::fprintf(stderr, "vuxprint: %s\n%s", problem.c_str(), kUsage);
-    return 2;
-}
+const char kExitCodes[] =
+    "\nexit codes: 0 done, 1 the layout failed, 64 wrong arguments\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     vux::print::OfflineLayoutRequest request;
-    std::string out, rows;
+    std::string out;
     bool show = false;
-    std::filesystem::path* paths[] = {&request.printer, &request.header, &request.continuation,
-                                      &request.labels,  &request.row,    &request.footer,
-                                      &request.values};
-    const char* pathNames[] = {"--printer", "--header", "--continuation", "--labels",
-                               "--row",     "--footer", "--values"};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
+    int64_t rows = -1;
+    struct PathOption {
+        const char* name;
+        const char* help;
+        std::filesystem::path* into;
+        std::string text;
+    };
+    PathOption paths[] = {
+        {"printer", "printer definition file", &request.printer, {}},
+        {"header", "page header template", &request.header, {}},
+        {"continuation", "header template of the following pages", &request.continuation, {}},
+        {"labels", "column labels template", &request.labels, {}},
+        {"row", "template of one row", &request.row, {}},
+        {"footer", "footer template", &request.footer, {}},
+        {"values", "values file: name=value lines", &request.values, {}},
+    };
+    vux::cli::OptionParser parser("vuxprint");
+    for (PathOption& p : paths) parser.Value(p.name, "FILE", p.help, &p.text);
+    parser.Number("rows", "N", "how many rows the printout holds", 0, 10'000'000, &rows)
+        .Value("out", "FILE", "write the bytes to FILE", &out)
+        .Flag("show", "write a readable form to standard output", &show);
+    const std::string help = kAbout + std::string("options:\n") + parser.OptionHelp() + kExitCodes;
+
+    auto outcome = parser.Parse(argc, argv);
+    if (outcome == vux::cli::OptionParser::Outcome::kRun) {
+        std::string missing;
+        for (const PathOption& p : paths)
+            if (p.text.empty() && missing.empty()) missing = std::string("missing --") + p.name;
+        if (missing.empty() && rows < 0) missing = "missing --rows";
+        if (missing.empty() && !parser.positional().empty())
+            missing = "unexpected argument " + parser.positional().front();
+        if (!missing.empty()) {
+            std::fprintf(stderr, "vuxprint: %s\nTry 'vuxprint --help'.\n", missing.c_str());
+            return vux::cli::kUsageExit;
         }
-        if (arg == "--show") {
-            show = true;
-            continue;
-        }
-        if (i + 1 >= argc) return Usage("missing value after " + arg);
-        const std::string value = argv[++i];
-        bool known = false;
-        for (size_t k = 0; k < std::size(pathNames); ++k) {
-            if (arg == pathNames[k]) {
-                *paths[k] = value;
-                known = true;
-            }
-        }
-        if (arg == "--out") {
-            out = value;
-        } else if (arg == "--rows") {
-            rows = value;
-        } else if (!known) {
-            return Usage("unknown argument " + arg);
-        }
+    } else {
+        return vux::cli::Finish(outcome, parser, help, std::cout, std::cerr);
     }
-    for (size_t k = 0; k < std::size(pathNames); ++k) {
-        if (paths[k]->empty()) return Usage(std::string("missing ") + pathNames[k]);
-    }
-    char* end = nullptr;
-    long rowCount = rows.empty() ? -1 : std::strtol(rows.c_str(), &end, 10);
-    if (rows.empty() || *end != '\0' || rowCount < 0 || rowCount > 10000000) {
-        return Usage("--rows needs a whole number from 0 to 10000000");
-    }
-    request.rows = static_cast<int>(rowCount);
+    for (PathOption& p : paths) *p.into = p.text;
+    request.rows = static_cast<int>(rows);
 
     vux::Result<std::string> printed = vux::print::LayOutOffline(request);
     if (!printed.ok()) {

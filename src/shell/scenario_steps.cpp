@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/codepage.h"
+#include "platform/device_root.h"
+#include "platform/files.h"
 #include "shell/device_setup.h"
+#include "xbase/table.h"
 
 namespace vux::shell {
 namespace {
@@ -73,8 +77,66 @@ Result<ScriptStep> PrepareTable(const ScenarioLine& line) {
     return Status::InvalidArgument(At(line) + "usage: " + usage);
 }
 
+// A table named by a device path ("\\My documents\\vux\\prenos\\glave") rather
+// than by its catalogue name: any table outside the data folder.
+bool IsDevicePath(const std::string& table) {
+    return table.find_first_of("\\/") != std::string::npos;
+}
+
+Result<std::unique_ptr<xbase::Table>> OpenByPath(const std::string& devicePath) {
+    auto host = CurrentDeviceRoot().Resolve(devicePath);
+    if (!host.ok()) return host.status();
+    auto table = xbase::Table::Open(*host, xbase::OpenOptions{.readOnly = true});
+    if (!table.ok())
+        return Status::IoError("cannot open table " + devicePath + ": " +
+                               table.status().message());
+    return std::move(table.value());
+}
+
+std::string TrimBlanks(std::string_view s) {
+    size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+// Walks the live records in record order; `visit` returns false to stop.
+Status EachLiveRecord(xbase::Table& t, const std::function<bool()>& visit) {
+    for (bool on = t.Top(); on && !t.Eof(); on = t.Skip(1))
+        if (!t.Deleted() && !visit()) break;
+    return t.lastError();
+}
+
+Result<int> LiveRecords(const std::string& table) {
+    if (!IsDevicePath(table)) return setup::LiveRecordCount(table);
+    auto t = OpenByPath(table);
+    if (!t.ok()) return t.status();
+    int n = 0;
+    if (Status s = EachLiveRecord(**t, [&] { return ++n, true; }); !s.ok()) return s;
+    return n;
+}
+
+Result<std::map<std::string, std::string>> Record(const std::string& table, int n) {
+    if (!IsDevicePath(table)) return setup::ReadRecord(table, n);
+    auto t = OpenByPath(table);
+    if (!t.ok()) return t.status();
+    xbase::Table& dbf = **t;
+    int i = 0;
+    std::map<std::string, std::string> fields;
+    Status s = EachLiveRecord(dbf, [&] {
+        if (++i < n) return true;
+        for (int f = 1; f <= dbf.FieldCount(); ++f)
+            fields[dbf.FieldAt(f).name] = CurrentCodePage().ToUtf8(TrimBlanks(dbf.Str(f)));
+        return false;
+    });
+    if (!s.ok()) return s;
+    if (i < n)
+        return Status::NotFound("table " + table + " has no record " + std::to_string(n) + " (" +
+                                std::to_string(i) + " live)");
+    return fields;
+}
+
 Result<ScriptStep> ExpectTable(const ScenarioLine& line) {
-    const char* usage = "expect table <name> empty | count <n>";
+    const char* usage = "expect table <name|device path> empty | count <n>";
     const auto& w = line.words;
     int want = 0;
     if (w.size() == 4 && w[3] == "empty") {
@@ -88,7 +150,7 @@ Result<ScriptStep> ExpectTable(const ScenarioLine& line) {
     }
     std::string table = w[2];
     return Windowless(line, [table, want]() -> Status {
-        Result<int> have = setup::LiveRecordCount(table);
+        Result<int> have = LiveRecords(table);
         if (!have.ok()) return have.status();
         if (*have == want) return Status::Ok();
         return Status::InvalidArgument("table " + table + " holds " + std::to_string(*have) +
@@ -99,14 +161,15 @@ Result<ScriptStep> ExpectTable(const ScenarioLine& line) {
 Result<ScriptStep> ExpectRow(const ScenarioLine& line) {
     const auto& w = line.words;
     if (w.size() < 5)
-        return Status::InvalidArgument(At(line) + "usage: expect row <table> <n> F=V...");
+        return Status::InvalidArgument(At(line) +
+                                       "usage: expect row <table|device path> <n> F=V...");
     Result<int> n = window::ParseInt(line, w[3]);
     if (!n.ok()) return n.status();
     auto values = setup::ParseFieldValues(w, 4);
     if (!values.ok()) return Status::InvalidArgument(At(line) + values.status().message());
     std::string table = w[2];
     return Windowless(line, [table, n = *n, want = *values]() -> Status {
-        auto record = setup::ReadRecord(table, n);
+        auto record = Record(table, n);
         if (!record.ok()) return record.status();
         for (const auto& [field, value] : want) {
             std::string name = field;
@@ -121,6 +184,26 @@ Result<ScriptStep> ExpectRow(const ScenarioLine& line) {
         }
         return Status::Ok();
     });
+}
+
+// Two device files are byte copies of each other.
+Status SameBytes(const std::string& path, const std::string& other) {
+    std::string bytes[2];
+    const std::string* names[2] = {&path, &other};
+    for (int i = 0; i < 2; ++i) {
+        auto host = CurrentDeviceRoot().Resolve(*names[i]);
+        if (!host.ok()) return host.status();
+        if (!files::Exists(*host)) return Status::NotFound(*names[i] + " is missing");
+        auto read = files::ReadAll(*host);
+        if (!read.ok()) return read.status();
+        bytes[i] = std::move(read.value());
+    }
+    if (bytes[0] == bytes[1]) return Status::Ok();
+    size_t at = 0;
+    while (at < bytes[0].size() && at < bytes[1].size() && bytes[0][at] == bytes[1][at]) ++at;
+    return Status::InvalidArgument(path + " (" + std::to_string(bytes[0].size()) + " bytes) and " +
+                                   other + " (" + std::to_string(bytes[1].size()) +
+                                   " bytes) differ from byte " + std::to_string(at));
 }
 
 }  // namespace
@@ -190,9 +273,14 @@ void AddVuxSteps(window::Scenario& scenario, PlayState& state) {
     scenario.AddVerb("expect row", ExpectRow);
 
     scenario.AddVerb("expect file", [](const ScenarioLine& line) -> Result<ScriptStep> {
-        const char* usage = "expect file \"<device path>\" exists|missing|\"<text>\"";
-        if (Status s = ExpectWords(line, 4, 4, usage); !s.ok()) return s;
+        const char* usage =
+            "expect file \"<device path>\" exists|missing|\"<text>\"|same \"<device path>\"";
+        if (Status s = ExpectWords(line, 4, 5, usage); !s.ok()) return s;
         std::string path = line.words[2], want = line.words[3];
+        if (line.words.size() == 5) {
+            if (want != "same") return Status::InvalidArgument(At(line) + "usage: " + usage);
+            return Windowless(line, [path, other = line.words[4]] { return SameBytes(path, other); });
+        }
         return Windowless(line, [path, want]() -> Status {
             bool exists = setup::DevicePathExists(path);
             if (want == "exists" || want == "missing") {

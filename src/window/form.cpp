@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "window/progress_log.h"
+
 namespace vux::window {
 
 const char* KindName(ControlKind kind) {
@@ -106,16 +108,24 @@ const Control* Form::Find(int id) const {
     return const_cast<Form*>(this)->Find(id);
 }
 
-const Control* Form::FindByCaption(const std::string& text) const {
+const Control* Form::FindByCaption(const std::string& text, bool visibleOnly) const {
+    const Control* announced = nullptr;
     const Control* fallback = nullptr;
-    for (const Control& c : controls_) {
-        if (!c.visible || StripMnemonic(c.text) != text) continue;
+    for (auto it = controls_.begin(); it != controls_.end(); ++it) {
+        const Control& c = *it;
+        if ((visibleOnly && !c.visible) || StripMnemonic(c.text) != text) continue;
         bool pressable = c.kind == ControlKind::Button || c.kind == ControlKind::CheckBox ||
                          c.kind == ControlKind::Radio;
         if (pressable) return &c;
+        if (c.kind == ControlKind::Label && !announced && std::next(it) != controls_.end()) {
+            const Control& next = *std::next(it);
+            if ((next.IsEdit() || next.kind == ControlKind::Combo) &&
+                (next.visible || !visibleOnly))
+                announced = &next;
+        }
         if (!fallback) fallback = &c;
     }
-    return fallback;
+    return announced ? announced : fallback;
 }
 
 void Form::Changed(int id) {
@@ -210,6 +220,7 @@ void Form::SetEditSelection(int id, int start, int end) {
 void Form::SetProgress(int id, int value) {
     if (Control* c = Find(id)) {
         c->value = std::clamp(value, c->minimum, std::max(c->minimum, c->maximum));
+        RecordProgress(id, c->value);
         Changed(id);
     }
 }

@@ -58,7 +58,7 @@ struct Control {
     int selected = -1;               // index into items, -1 for none
     int selStart = 0;                // edit selection in characters
     int selEnd = 0;
-    int value = 0;  // progress bar
+    int value = 0;  // progress bar (every value set is recorded: progress_log.h)
     int minimum = 0;
     int maximum = 100;
     GridSource* grid = nullptr;  // not owned; the dialog owns its grid
@@ -104,9 +104,12 @@ class Form {
     // Null when the form has no control with this id.
     Control* Find(int id);
     const Control* Find(int id) const;
-    // The visible control whose caption (with '&' mnemonics removed) is text;
-    // buttons, check boxes and radios are preferred to other kinds.
-    const Control* FindByCaption(const std::string& text) const;
+    // The control whose caption (with '&' mnemonics removed) is text:
+    // a button, check box or radio that reads so; else the edit or combo
+    // that a label reading so announces (the control right after the label);
+    // else any control that reads so. With `visibleOnly` hidden controls
+    // are passed over.
+    const Control* FindByCaption(const std::string& text, bool visibleOnly = true) const;
     const std::deque<Control>& controls() const { return controls_; }
 
     // Mutators: each tells the observer. Unknown ids are ignored.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "window/grid_source.h"
+#include "window/progress_log.h"
 #include "window/screen_text.h"
 
 namespace vux::window {
@@ -33,12 +34,9 @@ ScriptStep WindowStep(const ScenarioLine& line, std::function<Status(Window&)> a
 // A control of the top window or its pages, shown or not (expectations may
 // look at hidden controls).
 Result<const Control*> LookUp(Window& top, const ControlRef& ref) {
-    int id = ref.id;
-    if (id == 0) {
-        Result<int> resolved = UserInput(top).Resolve(ref);
-        if (!resolved.ok()) return resolved.status();
-        id = *resolved;
-    }
+    Result<int> resolved = UserInput(top).Resolve(ref);
+    if (!resolved.ok()) return resolved.status();
+    int id = *resolved;
     Window* owner = top.OwnerOf(id);
     if (!owner) return Status::NotFound("no control " + ref.ToString() + " in " + top.className());
     return static_cast<const Control*>(owner->form().Find(id));
@@ -101,6 +99,7 @@ Result<std::vector<ScenarioLine>> TokenizeScenario(const std::string& text) {
                 continue;
             }
             std::string word;
+            line.quoted.push_back(raw[i] == '"');
             if (raw[i] == '"') {
                 ++i;
                 bool closed = false;
@@ -122,6 +121,26 @@ Result<std::vector<ScenarioLine>> TokenizeScenario(const std::string& text) {
                             case 't':
                                 word += '\t';
                                 break;
+                            case 'f':
+                                word += '\f';
+                                break;
+                            case 'x': {
+                                auto hex = [](char h) {
+                                    if (h >= '0' && h <= '9') return h - '0';
+                                    if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+                                    if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+                                    return -1;
+                                };
+                                int high = i < raw.size() ? hex(raw[i]) : -1;
+                                int low = i + 1 < raw.size() ? hex(raw[i + 1]) : -1;
+                                if (high < 0 || low < 0)
+                                    return Status::InvalidArgument(
+                                        "line " + std::to_string(number) +
+                                        ": \\x needs two hex digits");
+                                word += static_cast<char>(high * 16 + low);
+                                i += 2;
+                                break;
+                            }
                             default:
                                 word += esc;
                                 break;  // \" and \\ and the rest
@@ -150,6 +169,13 @@ ControlRef ParseControlRef(const std::string& word) {
     return ControlRef{0, word};
 }
 
+ControlRef ControlWord(const ScenarioLine& line, size_t index) {
+    const std::string& word = line.words.at(index);
+    bool quoted = index < line.quoted.size() && line.quoted[index];
+    if (!quoted && IsControlName(word)) return ControlRef{0, {}, word};
+    return ParseControlRef(word);
+}
+
 Status ExpectWords(const ScenarioLine& line, size_t min, size_t max, const char* usage) {
     if (line.words.size() < min || line.words.size() > max)
         return Status::InvalidArgument(At(line) + "usage: " + usage);
@@ -168,32 +194,31 @@ Result<int> ParseInt(const ScenarioLine& line, const std::string& word) {
 
 Scenario::Scenario() {
     auto simple = [this](const char* verb, size_t words, const char* usage,
-                         std::function<Status(UserInput&, const std::vector<std::string>&)> act) {
+                         std::function<Status(UserInput&, const ScenarioLine&)> act) {
         AddVerb(verb, [=](const ScenarioLine& line) -> Result<ScriptStep> {
             if (Status s = ExpectWords(line, words, words, usage); !s.ok()) return s;
-            auto w = line.words;
-            return WindowStep(line, [act, w](Window& top) {
+            return WindowStep(line, [act, line](Window& top) {
                 UserInput input(top);
-                return act(input, w);
+                return act(input, line);
             });
         });
     };
     simple("press", 2, "press <control>",
-           [](UserInput& in, const auto& w) { return in.Press(ParseControlRef(w[1])); });
+           [](UserInput& in, const auto& l) { return in.Press(ControlWord(l, 1)); });
     simple("menu", 2, "menu \"<item>\"",
-           [](UserInput& in, const auto& w) { return in.Menu(w[1]); });
+           [](UserInput& in, const auto& l) { return in.Menu(l.words[1]); });
     simple("type", 3, "type <control> \"<text>\"",
-           [](UserInput& in, const auto& w) { return in.Type(ParseControlRef(w[1]), w[2]); });
+           [](UserInput& in, const auto& l) { return in.Type(ControlWord(l, 1), l.words[2]); });
     simple("clear", 2, "clear <control>",
-           [](UserInput& in, const auto& w) { return in.Clear(ParseControlRef(w[1])); });
+           [](UserInput& in, const auto& l) { return in.Clear(ControlWord(l, 1)); });
     simple("choose", 3, "choose <control> \"<item>\"",
-           [](UserInput& in, const auto& w) { return in.Choose(ParseControlRef(w[1]), w[2]); });
+           [](UserInput& in, const auto& l) { return in.Choose(ControlWord(l, 1), l.words[2]); });
     simple("focus", 2, "focus <control>",
-           [](UserInput& in, const auto& w) { return in.Focus(ParseControlRef(w[1])); });
+           [](UserInput& in, const auto& l) { return in.Focus(ControlWord(l, 1)); });
     simple("doubleclick", 2, "doubleclick <control>",
-           [](UserInput& in, const auto& w) { return in.DoubleClick(ParseControlRef(w[1])); });
+           [](UserInput& in, const auto& l) { return in.DoubleClick(ControlWord(l, 1)); });
     simple("tab", 2, "tab \"<title>\"",
-           [](UserInput& in, const auto& w) { return in.SelectTab(w[1]); });
+           [](UserInput& in, const auto& l) { return in.SelectTab(l.words[1]); });
     simple("close", 1, "close", [](UserInput& in, const auto&) { return in.Close(); });
 
     AddVerb("key", [](const ScenarioLine& line) -> Result<ScriptStep> {
@@ -216,7 +241,7 @@ Scenario::Scenario() {
                     Result<int> col = ParseInt(line, line.words[3]);
                     if (!row.ok()) return row.status();
                     if (!col.ok()) return col.status();
-                    ControlRef grid = ParseControlRef(line.words[1]);
+                    ControlRef grid = ControlWord(line, 1);
                     int r = *row, c = *col;
                     return WindowStep(line, [=](Window& top) {
                         UserInput in(top);
@@ -240,7 +265,7 @@ Scenario::Scenario() {
     AddVerb("expect field", [](const ScenarioLine& line) -> Result<ScriptStep> {
         if (Status s = ExpectWords(line, 4, 4, "expect field <control> \"<text>\""); !s.ok())
             return s;
-        ControlRef ref = ParseControlRef(line.words[2]);
+        ControlRef ref = ControlWord(line, 2);
         std::string want = line.words[3];
         return WindowStep(line, [=](Window& top) -> Status {
             Result<const Control*> c = LookUp(top, ref);
@@ -256,7 +281,7 @@ Scenario::Scenario() {
         const char* usage =
             "expect state <control> enabled|disabled|visible|hidden|checked|unchecked|focused";
         if (Status s = ExpectWords(line, 4, 4, usage); !s.ok()) return s;
-        ControlRef ref = ParseControlRef(line.words[2]);
+        ControlRef ref = ControlWord(line, 2);
         std::string state = line.words[3];
         static const char* const kStates[] = {"enabled", "disabled",  "visible", "hidden",
                                               "checked", "unchecked", "focused"};
@@ -299,7 +324,7 @@ Scenario::Scenario() {
         Result<int> col = ParseInt(line, line.words[4]);
         if (!row.ok()) return row.status();
         if (!col.ok()) return col.status();
-        ControlRef ref = ParseControlRef(line.words[2]);
+        ControlRef ref = ControlWord(line, 2);
         int r = *row, c = *col;
         std::string want = TrimRight(line.words[5]);
         return WindowStep(line, [=](Window& top) -> Status {
@@ -319,6 +344,87 @@ Scenario::Scenario() {
             return Status::InvalidArgument("cell " + std::to_string(r) + "," + std::to_string(c) +
                                            " reads \"" + have + "\", expected \"" + want + "\"");
         });
+    });
+
+    AddVerb("expect list", [](const ScenarioLine& line) -> Result<ScriptStep> {
+        if (Status s = ExpectWords(line, 3, 10000, "expect list <control> \"<line>\" ...");
+            !s.ok())
+            return s;
+        ControlRef ref = ControlWord(line, 2);
+        std::vector<std::string> want(line.words.begin() + 3, line.words.end());
+        return WindowStep(line, [=](Window& top) -> Status {
+            Result<const Control*> found = LookUp(top, ref);
+            if (!found.ok()) return found.status();
+            const Control& c = **found;
+            if (c.kind != ControlKind::ListBox && c.kind != ControlKind::Combo)
+                return Status::InvalidArgument("control " + ref.ToString() + " is not a list");
+            if (c.items == want) return Status::Ok();
+            auto quote = [](const std::vector<std::string>& lines) {
+                std::string out;
+                for (const std::string& l : lines) out += " \"" + l + "\"";
+                return lines.empty() ? std::string(" nothing") : out;
+            };
+            return Status::InvalidArgument("list " + ref.ToString() + " reads" + quote(c.items) +
+                                           ", expected" + quote(want));
+        });
+    });
+
+    AddVerb("expect rows", [](const ScenarioLine& line) -> Result<ScriptStep> {
+        if (Status s = ExpectWords(line, 4, 4, "expect rows <grid> <n>"); !s.ok()) return s;
+        Result<int> n = ParseInt(line, line.words[3]);
+        if (!n.ok()) return n.status();
+        ControlRef ref = ControlWord(line, 2);
+        int want = *n;
+        return WindowStep(line, [=](Window& top) -> Status {
+            Result<const Control*> found = LookUp(top, ref);
+            if (!found.ok()) return found.status();
+            if ((*found)->kind != ControlKind::Grid)
+                return Status::InvalidArgument("control " + ref.ToString() + " is not a grid");
+            GridSource* grid = (*found)->grid;
+            int have = grid ? std::max(0, grid->RowCount() - 1) : 0;  // row 0 is the header
+            if (have == want) return Status::Ok();
+            return Status::InvalidArgument("grid " + ref.ToString() + " lists " +
+                                           std::to_string(have) + " rows, expected " +
+                                           std::to_string(want));
+        });
+    });
+
+    AddVerb("expect progress", [](const ScenarioLine& line) -> Result<ScriptStep> {
+        if (Status s = ExpectWords(line, 3, 10000, "expect progress <control> <value> ...");
+            !s.ok())
+            return s;
+        std::vector<int> want;
+        for (size_t i = 3; i < line.words.size(); ++i) {
+            Result<int> v = ParseInt(line, line.words[i]);
+            if (!v.ok()) return v.status();
+            want.push_back(*v);
+        }
+        ControlRef ref = ControlWord(line, 2);
+        ScriptStep step;
+        step.line = line.line;
+        step.text = line.text;
+        // The dialog that showed the bar may have ended: a window is not needed
+        // when the bar is named by id.
+        step.needsWindow = ref.id == 0;
+        step.action = [=](Window* top) -> Status {
+            int id = ref.id;
+            if (id == 0) {
+                if (!top) return Status::InvalidArgument("no window is open");
+                Result<int> resolved = UserInput(*top).Resolve(ref);
+                if (!resolved.ok()) return resolved.status();
+                id = *resolved;
+            }
+            std::vector<int> have = ProgressOfPreviousStep(id);
+            if (have == want) return Status::Ok();
+            auto list = [](const std::vector<int>& values) {
+                std::string out;
+                for (int v : values) out += " " + std::to_string(v);
+                return values.empty() ? std::string(" nothing") : out;
+            };
+            return Status::InvalidArgument("progress " + ref.ToString() + " reached" + list(have) +
+                                           ", expected" + list(want));
+        };
+        return step;
     });
 }
 

@@ -17,11 +17,12 @@
 namespace vux::window {
 
 // One step line split into words; quoted words lose their quotes and have
-// their escapes (\" \\ \n \r \t) resolved.
+// their escapes (\" \\ \n \r \t \f \xNN) resolved.
 struct ScenarioLine {
     int line = 0;
     std::string text;  // the line as written, trimmed
     std::vector<std::string> words;
+    std::vector<bool> quoted;  // per word: it was written in quotes
 };
 
 // Splits a scenario into step lines, skipping blank lines and # comments.
@@ -29,6 +30,9 @@ Result<std::vector<ScenarioLine>> TokenizeScenario(const std::string& text);
 
 // "1136" -> id 1136, anything else -> a caption.
 ControlRef ParseControlRef(const std::string& word);
+// Word `index` of the line as a control: as ParseControlRef, and the names
+// focused, grid, combo, edit, list when written without quotes.
+ControlRef ControlWord(const ScenarioLine& line, size_t index);
 
 class Scenario {
   public:

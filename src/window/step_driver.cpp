@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "window/progress_log.h"
+
 namespace vux::window {
 
 namespace {
@@ -38,8 +40,31 @@ void StepDriver::ExpectMessage(std::string text, bool answer) {
     Add(std::move(step));
 }
 
+std::string EscapeControls(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (byte < 0x20 || byte == 0x7f) {
+                    const char* hex = "0123456789abcdef";
+                    out += "\\x";
+                    out += hex[byte >> 4];
+                    out += hex[byte & 15];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
 void StepDriver::Note(const std::string& line) {
-    std::string indented = std::string(2 * depth_, ' ') + line;
+    std::string indented = std::string(2 * depth_, ' ') + EscapeControls(line);
     transcript_.push_back(indented);
     if (echo_) *echo_ << indented << std::endl;
 }
@@ -73,6 +98,7 @@ ModalDriver::Outcome StepDriver::Step(Window& top) {
     const ScriptStep& step = steps_[next_++];
     if (step.expectsMessage)
         return Fail(step, "message \"" + step.messageText + "\" expected, but none appeared");
+    NextProgressStep();
     Note(step.text);
     Status s = step.action ? step.action(step.needsWindow ? &top : nullptr) : Status::Ok();
     if (!s.ok()) return Fail(step, s.message());
@@ -112,6 +138,7 @@ Status StepDriver::RunWindowless(bool stopAtWindowStep) {
             break;
         }
         ++next_;
+        NextProgressStep();
         Note(step.text);
         Status s = step.action ? step.action(nullptr) : Status::Ok();
         if (!s.ok()) Fail(step, s.message());

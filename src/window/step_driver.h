@@ -31,6 +31,9 @@ struct ScriptStep {
     std::function<std::vector<std::string>(Window* top)> report;
 };
 
+// The text with its control characters escaped as a scenario writes them.
+std::string EscapeControls(const std::string& text);
+
 class StepDriver : public ModalDriver {
   public:
     void Add(ScriptStep step) { steps_.push_back(std::move(step)); }
@@ -58,6 +61,8 @@ class StepDriver : public ModalDriver {
     // Writes each transcript line also to this stream as it happens.
     void SetEcho(std::ostream* echo) { echo_ = echo; }
     // Adds a line to the transcript (for steps that report results).
+    // Control characters are written escaped (\r, \n, \t, \f, \xNN), so
+    // a text that differs only in them shows the difference.
     void Note(const std::string& line);
 
   private:

@@ -9,25 +9,70 @@
 namespace vux::window {
 
 std::string ControlRef::ToString() const {
-    return id != 0 ? std::to_string(id) : "\"" + caption + "\"";
+    if (id != 0) return std::to_string(id);
+    return name.empty() ? "\"" + caption + "\"" : name;
 }
 
+bool IsControlName(const std::string& word) {
+    return word == "focused" || word == "grid" || word == "combo" || word == "edit" ||
+           word == "list";
+}
+
+namespace {
+
+bool OfKind(const Control& c, const std::string& name) {
+    if (name == "grid") return c.kind == ControlKind::Grid;
+    if (name == "combo") return c.kind == ControlKind::Combo;
+    if (name == "edit") return c.IsEdit();
+    if (name == "list") return c.kind == ControlKind::ListBox;
+    return false;
+}
+
+}  // namespace
+
 Result<int> UserInput::Resolve(const ControlRef& ref) const {
+    auto missing = [&] {
+        return Status::NotFound("no control " + ref.ToString() + " in " + top_.className());
+    };
     if (ref.id != 0) {
-        if (!top_.OwnerOf(ref.id))
-            return Status::NotFound("no control " + ref.ToString() + " in " + top_.className());
+        if (!top_.OwnerOf(ref.id)) return missing();
         return ref.id;
     }
-    // Shown pages first, then the window's own form.
-    std::vector<Window*> forms;
+    if (ref.name == "focused") {
+        int id = top_.FocusOwner()->form().focus();
+        if (id == 0 || !top_.OwnerOf(id))
+            return Status::NotFound("no control has the focus in " + top_.className());
+        return id;
+    }
+    // Shown pages first, then the window's own form, then pages not shown.
+    std::vector<Window*> shownForms, hiddenForms;
     if (auto* dialog = dynamic_cast<Dialog*>(&top_))
         for (const Dialog::TabPages& t : dialog->tabs())
-            for (Page* p : t.pages)
-                if (p->shown()) forms.push_back(p);
-    forms.push_back(&top_);
-    for (Window* w : forms)
-        if (const Control* c = w->form().FindByCaption(ref.caption)) return c->id;
-    return Status::NotFound("no control " + ref.ToString() + " in " + top_.className());
+            for (Page* p : t.pages) (p->shown() ? shownForms : hiddenForms).push_back(p);
+    shownForms.push_back(&top_);
+    if (!ref.name.empty()) {
+        // The only one of its kind on the shown page, else in the dialog.
+        for (bool visibleOnly : {true, false}) {
+            for (Window* w : shownForms) {
+                std::vector<int> found;
+                for (const Control& c : w->form().controls())
+                    if (OfKind(c, ref.name) && (c.visible || !visibleOnly)) found.push_back(c.id);
+                if (found.size() == 1) return found[0];
+                if (found.size() > 1)
+                    return Status::InvalidArgument("more than one " + ref.name + " in " +
+                                                   w->className() + ": name it by id or caption");
+            }
+        }
+        return missing();
+    }
+    for (bool visibleOnly : {true, false}) {
+        for (Window* w : shownForms)
+            if (const Control* c = w->form().FindByCaption(ref.caption, visibleOnly)) return c->id;
+        if (!visibleOnly)
+            for (Window* w : hiddenForms)
+                if (const Control* c = w->form().FindByCaption(ref.caption, false)) return c->id;
+    }
+    return missing();
 }
 
 Result<Control*> UserInput::Usable(const ControlRef& ref, Window** owner) const {

@@ -13,19 +13,29 @@
 
 namespace vux::window {
 
-// A control named by id ("1136") or by its caption ("Vstopi").
+// A control named by id ("1136"), by its caption ("Vstopi"; a label's
+// caption names the edit or combo it announces), or by a name of its own:
+// `focused` (the control with the focus) or `grid`, `combo`, `edit`,
+// `list` (the only control of that kind on the shown page, else in the
+// dialog).
 struct ControlRef {
     int id = 0;
-    std::string caption;  // used when id is 0
+    std::string caption;  // used when id is 0 and `name` is empty
+    std::string name;     // focused, grid, combo, edit, list
     std::string ToString() const;
 };
+
+// True for the words ControlRef::name takes.
+bool IsControlName(const std::string& word);
 
 class UserInput {
   public:
     explicit UserInput(Window& top) : top_(top) {}
 
     // Resolves a reference to the id of a control of the top window or its
-    // shown pages.
+    // pages: shown controls first (the shown page before the dialog); a
+    // hidden control is found by its caption only when no shown one reads
+    // the same.
     Result<int> Resolve(const ControlRef& ref) const;
 
     // Taps a button, check box (toggles) or radio (checks).

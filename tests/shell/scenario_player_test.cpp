@@ -23,6 +23,11 @@ std::pair<int, std::string> Play(const std::string& text) {
 }
 
 const char kMinimal[] = "prepare device minimal\nprepare settings \"LOGIN=NE\"\n";
+const char kZalogaByPath[] = "expect table \"\\\\My documents\\\\vux\\\\zaloga\"";
+// \a and \b are copies; \c differs from them in its third byte.
+const char kTwoFiles[] =
+    "prepare file \"\\\\a\" \"x\\fy\\x01\"\nprepare file \"\\\\b\" \"x\\fy\\x01\"\n"
+    "prepare file \"\\\\c\" \"x\\fz\\x01\"\n";
 
 TEST(ScenarioPlayer, CatchesWhatWentWrong) {
     struct Case {
@@ -54,6 +59,22 @@ TEST(ScenarioPlayer, CatchesWhatWentWrong) {
         {m + "prepare remove \"../..\"\n", 1, ""},
         {m + "start\nmenu \"Izhod\"\nexpect file \"\\\\My documents\\\\vux\\\\vux.rdy\" exists\n",
          1, "is missing"},
+        // Tables by device path (any table outside the data folder reads so too).
+        {m + "start\nmenu \"Izhod\"\n" + kZalogaByPath + " count 2\n" +
+             "expect row \"\\\\My documents\\\\vux\\\\zaloga.dbf\" 1 ZALOGA=20.000\n",
+         0, "PASS"},
+        {m + "start\nmenu \"Izhod\"\n" + kZalogaByPath + " count 3\n", 1, "holds 2 records"},
+        {m + "start\nmenu \"Izhod\"\nexpect row \"\\\\My documents\\\\vux\\\\zaloga\" 3 ZALOGA=1\n",
+         1, "has no record 3 (2 live)"},
+        {m + "start\nmenu \"Izhod\"\nexpect table \"\\\\My documents\\\\nope\" empty\n", 1,
+         "cannot open table"},
+        // Byte copies.
+        {m + kTwoFiles + "start\nmenu \"Izhod\"\nexpect file \"\\\\a\" same \"\\\\b\"\n", 0, "PASS"},
+        {m + kTwoFiles + "start\nmenu \"Izhod\"\nexpect file \"\\\\a\" same \"\\\\c\"\n", 1,
+         "differ from byte 2"},
+        {m + kTwoFiles + "start\nmenu \"Izhod\"\nexpect file \"\\\\a\" same \"\\\\d\"\n", 1,
+         "\\d is missing"},
+        {m + "expect file \"a\" like \"b\"\n", 2, "usage: expect file"},
         // The file itself is wrong: nothing runs.
         {"prepare clock 2024-13-01 10:00\n", 2, "usage: prepare clock"},
         {"fly away\n", 2, "unknown step"},
