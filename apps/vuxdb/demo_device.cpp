@@ -70,9 +70,14 @@ Status MakeDemoDevice(const fs::path& root, const DemoSizes& sizes, const fs::pa
     auto data = store::HostPath(store::kDataFolder);
     if (!data.ok()) return data.status();
     for (const char* folder : {store::kDataFolder, store::kTransferFolder}) {
-        if (Status s = files::CreateFolder(store::HostPath(folder).value()); !s.ok()) return s;
+        // A folder that leads outside the root has no host path: say so.
+        auto path = store::HostPath(folder);
+        if (!path.ok()) return path.status();
+        if (Status s = files::CreateFolder(path.value()); !s.ok()) return s;
     }
-    const fs::path settings = store::HostPath("\\My documents\\vux.ini").value();
+    auto settingsPath = store::HostPath("\\My documents\\vux.ini");
+    if (!settingsPath.ok()) return settingsPath.status();
+    const fs::path settings = settingsPath.value();
     if (Status s = files::WriteAll(settings, CurrentCodePage().FromUtf8(DemoSettingsFile()));
         !s.ok()) {
         return s;

@@ -6,11 +6,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+
+#include "platform/clock.h"
 
 namespace vux {
 
@@ -19,6 +22,10 @@ namespace {
 // How long a write may find the driver's queue full before it gives up and
 // reports the bytes it did write.
 constexpr int kWriteStallMs = 2000;
+// How often DrainOutput looks at a driver queue that is not yet empty.
+constexpr int kDrainPollMs = 5;
+// Start, eight data bits and stop: ten bit times per byte on the line.
+constexpr int64_t kBitsPerByte = 10;
 
 std::string Errno(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -114,6 +121,8 @@ Status PosixSerialPort::Configure(int baudRate) {
     tio.c_cc[VMIN] = 0;  // reads return at once when nothing waits
     tio.c_cc[VTIME] = 0;
     if (tcsetattr(fd_, TCSANOW, &tio) != 0) return Status::IoError(Errno("cannot set port"));
+    baudRate_ = baudRate;
+    lineBusyUntilMs_ = 0;
     return Status::Ok();
 }
 
@@ -126,6 +135,26 @@ Status PosixSerialPort::Purge() {
     if (fd_ < 0) return Status::InvalidArgument("port not open");
     if (tcflush(fd_, TCIOFLUSH) != 0) return Status::IoError(Errno("cannot purge port"));
     return Status::Ok();
+}
+
+Result<bool> PosixSerialPort::DrainOutput(int maxWaitMs) {
+    if (fd_ < 0) return Status::InvalidArgument("port not open");
+    Clock& clock = CurrentClock();
+    const int64_t deadline = clock.TickMs() + std::max(maxWaitMs, 0);
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0) queued = 0;  // no count: trust the drain
+        const int64_t now = clock.TickMs();
+        if (queued <= 0 && now >= lineBusyUntilMs_) {
+            // The queue is empty, so this waits at most for the last byte.
+            tcdrain(fd_);
+            return true;
+        }
+        if (now >= deadline) return false;
+        int64_t step = queued > 0 ? kDrainPollMs : lineBusyUntilMs_ - now;
+        step = std::min(step, deadline - now);
+        clock.SleepMs(static_cast<int>(std::max<int64_t>(step, 1)));
+    }
 }
 
 Result<size_t> PosixSerialPort::Read(uint8_t* buffer, size_t size) {
@@ -155,6 +184,13 @@ Result<size_t> PosixSerialPort::Write(const uint8_t* buffer, size_t size) {
         }
         pollfd p{fd_, POLLOUT, 0};
         if (poll(&p, 1, kWriteStallMs) <= 0) break;  // stalled: report what went out
+    }
+    if (written > 0) {
+        // The line starts on these bytes once it has carried the earlier ones.
+        const int64_t now = CurrentClock().TickMs();
+        const int64_t lineMs =
+            (static_cast<int64_t>(written) * kBitsPerByte * 1000 + baudRate_ - 1) / baudRate_;
+        lineBusyUntilMs_ = std::max(lineBusyUntilMs_, now) + lineMs;
     }
     return written;
 }

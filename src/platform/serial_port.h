@@ -33,6 +33,9 @@ class SerialPort {
     virtual Status SetRawInfrared(bool on) = 0;
     // Drops whatever waits in the receive and transmit queues.
     virtual Status Purge() = 0;
+    // Waits, at most maxWaitMs on the current clock, until every byte written
+    // so far has left the port. True once it has, false when the time ran out.
+    virtual Result<bool> DrainOutput(int maxWaitMs) = 0;
 
     // Bytes read (0 when nothing is waiting), or an error.
     virtual Result<size_t> Read(uint8_t* buffer, size_t size) = 0;
@@ -53,11 +56,20 @@ class PosixSerialPort : public SerialPort {
     Status Configure(int baudRate) override;
     Status SetRawInfrared(bool on) override;
     Status Purge() override;
+    // The driver's queue must be empty (the termios output queue count, then
+    // the termios drain) and the line must have had the time it needs for the
+    // bytes at the configured rate: some drivers report an empty queue early
+    // (a pseudo-terminal at once, some USB adapters while their own buffer
+    // still holds the data), and no line carries bytes faster than its rate.
+    Result<bool> DrainOutput(int maxWaitMs) override;
     Result<size_t> Read(uint8_t* buffer, size_t size) override;
     Result<size_t> Write(const uint8_t* buffer, size_t size) override;
 
   private:
     int fd_ = -1;
+    int baudRate_ = 9600;
+    // Clock tick at which the line will have carried everything written.
+    int64_t lineBusyUntilMs_ = 0;
 };
 
 // The number n of a "COMn:" name (case ignored, colon optional), or nothing.

@@ -5,14 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace vux::print {
 
 // Values as the printer definition's key `flowcontrol` gives them.
 enum class FlowControlMode : int { None = 0, Dtr = 1, XonXoff = 2, AckNak = 3 };
 
-// The printer definition's key `interface`.
-enum class InterfaceKind { Serial, IrDA, RawIr, File };
+// The printer definition's key `interface`: the device's four, and the
+// network printer (tcp) and the Bluetooth serial printer (bluetooth).
+enum class InterfaceKind { Serial, IrDA, RawIr, File, Tcp, Bluetooth };
+
+// The Bluetooth serial printer's device when the definition names none.
+inline constexpr const char* kDefaultRfcommDevice = "/dev/rfcomm0";
+// Whether a port name is a Bluetooth RFCOMM serial device path
+// ("/dev/rfcomm" and a number): the only paths a definition may name.
+bool IsRfcommDevicePath(const std::string& name);
 
 class CPrinterChannel {
   public:

@@ -86,8 +86,12 @@ SerialSetup SerialSetupFor(InterfaceKind kind, const InfraredRegistry& registry)
             }
             break;
         }
+        case InterfaceKind::Bluetooth:
+            setup.portName = kDefaultRfcommDevice;
+            break;
         case InterfaceKind::Serial:
         case InterfaceKind::File:
+        case InterfaceKind::Tcp:
             break;
     }
     return setup;

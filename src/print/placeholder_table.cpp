@@ -36,30 +36,30 @@ std::string FormatNumber(double number, int decimals) {
 }
 
 void CPlaceholderTable::AddValue(std::string name, std::string text) {
-    byName_[name].push_back(pairs_.size());
-    pairs_.emplace_back(std::move(name), std::move(text));
+    byName_[std::move(name)].push_back(std::move(text));
 }
 
 void CPlaceholderTable::AddNumber(std::string name, double number, int decimals) {
     AddValue(std::move(name), FormatNumber(RoundDecimals(number, decimals), decimals));
 }
 
-const std::vector<size_t>* CPlaceholderTable::Occurrences(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : &it->second;
+const std::string* CPlaceholderTable::Find(std::string_view name, size_t occurrence) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end() || occurrence >= it->second.size()) return nullptr;
+    return &it->second[occurrence];
 }
 
 std::optional<std::string> CPlaceholderTable::GetValue(std::string_view name,
                                                        size_t occurrence) const {
-    const std::vector<size_t>* at = Occurrences(name);
-    if (!at || occurrence >= at->size()) return std::nullopt;
-    return pairs_[(*at)[occurrence]].second;
+    const std::string* value = Find(name, occurrence);
+    if (!value) return std::nullopt;
+    return *value;
 }
 
 bool CPlaceholderTable::SetValue(std::string_view name, size_t occurrence, std::string text) {
-    const std::vector<size_t>* at = Occurrences(name);
-    if (!at || occurrence >= at->size()) return false;
-    pairs_[(*at)[occurrence]].second = std::move(text);
+    auto it = byName_.find(name);
+    if (it == byName_.end() || occurrence >= it->second.size()) return false;
+    it->second[occurrence] = std::move(text);
     return true;
 }
 

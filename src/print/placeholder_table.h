@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,18 +25,20 @@ class CPlaceholderTable {
     // The number rounded by RoundDecimals and written "%.Nf".
     void AddNumber(std::string name, double number, int decimals);
     std::optional<std::string> GetValue(std::string_view name, size_t occurrence) const;
+    // The same without a copy; null when there is no such occurrence. Valid
+    // until the next AddValue or SetValue.
+    const std::string* Find(std::string_view name, size_t occurrence) const;
     // False when there is no such occurrence.
     bool SetValue(std::string_view name, size_t occurrence, std::string text);
 
-    const std::vector<std::pair<std::string, std::string>>& pairs() const { return pairs_; }
-
   private:
-    const std::vector<size_t>* Occurrences(std::string_view name) const;
-
-    std::vector<std::pair<std::string, std::string>> pairs_;
-    // Positions in pairs_ by name, so a long printout reads each value in
-    // constant time.
-    std::unordered_map<std::string, std::vector<size_t>> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Each name once, with its values in occurrence order: a long printout
+    // adds and reads every value in constant time.
+    std::unordered_map<std::string, std::vector<std::string>, NameHash, std::equal_to<>> byName_;
 };
 
 // "%.Nf" of the number, N within 0..15.

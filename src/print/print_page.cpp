@@ -24,40 +24,57 @@ CPrintPage::CPrintPage(const PageGeometry& geometry) : geometry_(geometry) {
     buffer_.reserve(kInitialCapacity);
 }
 
-void CPrintPage::AppendByte(char byte) {
-    if (buffer_.size() >= capacity_) capacity_ += kCapacityStep;
-    buffer_ += byte;
-}
-
 void CPrintPage::AppendLineEnd(char second) {
+    if (buffer_.size() + 2 > kMaxPrintoutBytes) {
+        overflowed_ = true;
+        return;
+    }
     if (buffer_.size() + 2 >= capacity_) capacity_ += kCapacityStep;
     buffer_ += kCarriageReturn;
     buffer_ += second;
 }
 
 void CPrintPage::AppendRaw(std::string_view bytes) {
-    for (char b : bytes) AppendByte(b);
+    if (buffer_.size() + bytes.size() > kMaxPrintoutBytes) {
+        overflowed_ = true;
+        bytes = bytes.substr(0, kMaxPrintoutBytes - std::min(buffer_.size(), kMaxPrintoutBytes));
+    }
+    if (bytes.empty()) return;
+    // As if appended byte by byte: 1000 more whenever a byte finds it full.
+    const size_t end = buffer_.size() + bytes.size();
+    if (end > capacity_) capacity_ += (end - capacity_ + kCapacityStep - 1) / kCapacityStep * kCapacityStep;
+    buffer_.append(bytes);
 }
 
 void CPrintPage::WriteText(std::string_view bytes, TextMode mode) {
+    // Writing nothing is no text: the mode of the last text stands, so a rule
+    // after an empty field keeps the width it had.
+    if (bytes.empty()) return;
     switch (mode) {
         case TextMode::Raw:
             AppendRaw(bytes);
             return;
         case TextMode::Normal:
             textMode = TextMode::Normal;
-            for (char b : bytes) {
+            // A line's worth at a time.
+            while (!bytes.empty()) {
                 if (column >= lineWidth_) NewLine();
-                AppendByte(b);
-                column += 1;
+                const size_t n = std::min(bytes.size(), static_cast<size_t>(lineWidth_ - column));
+                AppendRaw(bytes.substr(0, n));
+                column += static_cast<int>(n);
+                bytes.remove_prefix(n);
             }
             return;
         case TextMode::Wide:
             textMode = TextMode::Wide;
-            for (char b : bytes) {
+            while (!bytes.empty()) {
                 if (column >= lineWidth_ - 1) NewLine();
-                AppendByte(b);
-                column += 2;
+                // Bytes that start left of the last cell: two cells each.
+                const size_t fit = static_cast<size_t>(lineWidth_ - column) / 2;
+                const size_t n = std::min(bytes.size(), std::max<size_t>(fit, 1));
+                AppendRaw(bytes.substr(0, n));
+                column += 2 * static_cast<int>(n);
+                bytes.remove_prefix(n);
             }
             return;
     }

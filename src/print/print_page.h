@@ -27,6 +27,11 @@ class CPrintPage {
     static constexpr int kMaxLineWidth = 1000;
     static constexpr int kMinLinesPerPage = 3;
     static constexpr int kMaxLinesPerPage = 10000;
+    // The largest printout laid out: far beyond any receipt or report (a
+    // 40,000-row report is about 3 MB), small enough for the device's memory.
+    // Bytes beyond it are dropped and overflowed() says so; layout still
+    // counts columns and lines, so every loop over them ends.
+    static constexpr size_t kMaxPrintoutBytes = 16 * 1024 * 1024;
 
     explicit CPrintPage(const PageGeometry& geometry = {});
 
@@ -44,6 +49,7 @@ class CPrintPage {
     // it is full. The storage itself grows geometrically, so laying out a
     // long printout stays linear.
     size_t capacity() const { return capacity_; }
+    bool overflowed() const { return overflowed_; }
 
     int column = 0;
     int lineOnPage = 0;
@@ -55,7 +61,6 @@ class CPrintPage {
     int linesPerPage() const { return linesPerPage_; }
 
   private:
-    void AppendByte(char byte);
     void AppendLineEnd(char second);
 
     PageGeometry geometry_;
@@ -63,6 +68,7 @@ class CPrintPage {
     int linesPerPage_ = 72;
     std::string buffer_;
     size_t capacity_ = kInitialCapacity;
+    bool overflowed_ = false;
 };
 
 }  // namespace vux::print

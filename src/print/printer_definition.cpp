@@ -1,10 +1,13 @@
 #include "print/printer_definition.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/device_root.h"
 #include "platform/files.h"
 #include "print/print_messages.h"
+#include "print/serial_channel.h"
+#include "print/tcp_channel.h"
 
 namespace vux::print {
 
@@ -149,6 +152,8 @@ InterfaceKind InterfaceKindOf(const CPrinterDefinition& definition) {
     if (kind == "serial") return InterfaceKind::Serial;
     if (kind == "rawir") return InterfaceKind::RawIr;
     if (kind == "file") return InterfaceKind::File;
+    if (kind == "tcp") return InterfaceKind::Tcp;
+    if (kind == "bluetooth") return InterfaceKind::Bluetooth;
     return InterfaceKind::Serial;
 }
 
@@ -165,7 +170,28 @@ FlowControlMode FlowControlModeOf(const CPrinterDefinition& definition) {
 }
 
 std::unique_ptr<CPrinterChannel> CreateChannel(const CPrinterDefinition& definition) {
-    return CreateChannel(InterfaceKindOf(definition), FlowControlModeOf(definition));
+    const InterfaceKind kind = InterfaceKindOf(definition);
+    const FlowControlMode mode = FlowControlModeOf(definition);
+    if (kind == InterfaceKind::Tcp) {
+        TcpSetup setup;
+        setup.host = definition.LookupKey("host").value_or("");
+        setup.port = definition.LookupNumber("port").value_or(setup.port);
+        const int timeout = definition.LookupNumber("connecttimeout").value_or(0);
+        if (timeout > 0) setup.connectTimeoutMs = std::min(timeout, 60000);
+        auto channel = std::make_unique<CTcpChannel>(std::move(setup));
+        channel->SetFlowControlMode(mode);  // the network paces itself
+        return channel;
+    }
+    if (kind == InterfaceKind::Bluetooth) {
+        SerialSetup setup;
+        setup.portName = definition.LookupKey("device").value_or(kDefaultRfcommDevice);
+        const int baud = definition.LookupNumber("baudrate").value_or(0);
+        if (baud > 0) setup.baudRate = baud;
+        auto channel = std::make_unique<CSerialChannel>(std::move(setup));
+        channel->SetFlowControlMode(mode);
+        return channel;
+    }
+    return CreateChannel(kind, mode);
 }
 
 }  // namespace vux::print

@@ -145,36 +145,47 @@ void CPrintJob::SetPageNumber() {
     values_.SetValue("gl_stran", 0, number);
 }
 
-void CPrintJob::LayOutPagedReport(int rows) {
+bool CPrintJob::LayOutPagedReport(int rows) {
     CPrintPage& page = *page_;
+    // Each template is read once; the row template then serves every row.
+    const ParsedTemplate header(header_), continuation(continuationHeader_), labels(labels_),
+        row(row_), footer(footer_);
+    auto render = [&](const ParsedTemplate& parsed, size_t occurrence) {
+        print::RenderTemplate(parsed, occurrence, page, definition_, values_);
+    };
     values_.AddValue("gl_stran", "1");
-    RenderTemplate(header_, 0);
-    RenderTemplate(labels_, 0);
+    render(header, 0);
+    render(labels, 0);
     const int rowLines = CountLineBreaks(row_);
-    for (int j = 0; j < rows; ++j) {
+    for (int j = 0; j < rows && !page.overflowed(); ++j) {
         // The next row would come within two lines of the page end.
         if (rowLines + page.lineOnPage + 2 >= page.linesPerPage()) {
             page.FillLine('-');
             page.WriteText("Nadaljevanje na naslednji strani", TextMode::Normal);
             page.FinishPage();
             SetPageNumber();
-            RenderTemplate(continuationHeader_, 0);
-            RenderTemplate(labels_, 0);
+            render(continuation, 0);
+            render(labels, 0);
         }
-        RenderTemplate(row_, static_cast<size_t>(j));
+        render(row, static_cast<size_t>(j));
     }
     const int footerLines = CountLineBreaks(footer_);
     if (footerLines + page.lineOnPage + 1 >= page.linesPerPage()) {
         page.FinishPage();
         SetPageNumber();
-        RenderTemplate(continuationHeader_, 0);
+        render(continuation, 0);
     }
-    RenderTemplate(footer_, 0);
+    render(footer, 0);
     page.FinishPage();
+    if (page.overflowed()) {
+        ShowError(kPrintoutTooLarge);
+        return false;
+    }
+    return true;
 }
 
 bool CPrintJob::PrintPagedReport(int rows) {
-    LayOutPagedReport(rows);
+    if (!LayOutPagedReport(rows)) return false;
     return SendJob();
 }
 

@@ -22,6 +22,10 @@ namespace vux::print {
 
 inline constexpr const char* kPrinterDefinitionPath = "/My documents/vux/tisk/printer.ini";
 inline constexpr const char* kTemplateFolder = "/my documents/vux/tisk";
+// Shown when the templates and values would make a printout beyond
+// CPrintPage::kMaxPrintoutBytes; nothing is sent.
+inline constexpr const char* kPrintoutTooLarge =
+    "Izpis bi bil vecji od 16 MB, zato ga ne tiskam!\nPreverite predloge izpisa.";
 
 enum class TemplateKind { Header, ContinuationHeader, Labels, Row, Footer };
 
@@ -66,8 +70,10 @@ class CPrintJob {
     // Lays the printout out (header, rows with continuation pages, footer)
     // and sends it; true when it was delivered.
     bool PrintPagedReport(int rows);
-    // The layout alone, without sending.
-    void LayOutPagedReport(int rows);
+    // The layout alone, without sending. False (with its message) when the
+    // printout would exceed CPrintPage::kMaxPrintoutBytes; the page then
+    // holds an unfinished printout that must not be sent.
+    bool LayOutPagedReport(int rows);
     void RenderTemplate(std::string_view text, size_t occurrence);
     bool SendJob();
 

@@ -35,7 +35,10 @@ CSerialChannel::~CSerialChannel() {
 
 bool CSerialChannel::Open() {
     if (isOpen_) Close();
-    const std::string hostPath = HostPathForPort(setup_.portName);
+    // A Bluetooth serial printer is named by its RFCOMM device path (an
+    // override of the port rule still wins, as for COMn: names).
+    std::string hostPath = HostPathForPort(setup_.portName);
+    if (hostPath.empty() && IsRfcommDevicePath(setup_.portName)) hostPath = setup_.portName;
     Status status = port_->Open(hostPath);
     if (status.ok()) status = port_->Configure(setup_.baudRate);
     if (!status.ok()) {
@@ -108,12 +111,23 @@ void CSerialChannel::DrainInput(bool ackNak, bool& ready) {
     }
 }
 
+bool CSerialChannel::WaitUntilSent() {
+    for (;;) {
+        Result<bool> drained = port_->DrainOutput(kQuestionAfterMs);
+        if (!drained.ok()) return false;
+        if (*drained) return true;
+        // The port has held the data for the whole busy time.
+        if (!AskYesNo(kBusyQuestion, "Vprasanje")) return false;
+    }
+}
+
 bool CSerialChannel::WritePaced(const uint8_t* buffer, size_t length, bool ackNak) {
     port_->Purge();
     bool lastWriteOk = true;
     if (ackNak) {
         Result<size_t> etx = port_->Write(&kEtx, 1);
         lastWriteOk = etx.ok();
+        if (etx.ok() && !WaitUntilSent()) return false;
     }
     bool ready = !ackNak;
     size_t sent = 0;
@@ -131,6 +145,9 @@ bool CSerialChannel::WritePaced(const uint8_t* buffer, size_t length, bool ackNa
                 sent += *written;
                 waited = 0;
                 progressed = true;
+                // The printer's answer to this chunk means something only
+                // once the chunk has reached it.
+                if (!WaitUntilSent()) return false;
             }
         }
         // A write that takes nothing counts as busy time, so a stuck port

@@ -7,7 +7,10 @@
 //    XON (ready from the start);
 //  - AckNak: the byte ETX first, then chunks while the last word was ACK
 //    (NAK or 'd' mean busy; not ready until the first ACK).
-// Before every chunk the input is drained; while the printer is busy the
+// Every chunk is waited out until it has left the port (bounded by the same
+// 5000 ms and question as a busy printer), so that the printer's XOFF or NAK
+// read before the next chunk answers the data it really holds. Before every
+// chunk the input is drained; while the printer is busy the
 // channel sleeps 50 ms at a time on the current clock and, after 5000 ms
 // without a chunk written, asks the user whether to go on.
 #pragma once
@@ -46,6 +49,7 @@ class CSerialChannel : public CPrinterChannel {
     bool WriteAll(const uint8_t* buffer, size_t length);
     bool WritePaced(const uint8_t* buffer, size_t length, bool ackNak);
     void DrainInput(bool ackNak, bool& ready);
+    bool WaitUntilSent();
 
     SerialSetup setup_;
     std::unique_ptr<SerialPort> port_;

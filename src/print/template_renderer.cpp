@@ -1,5 +1,6 @@
 #include "print/template_renderer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -56,13 +57,13 @@ std::optional<long long> ReadNumber(std::string_view s) {
     return n;
 }
 
-enum class Alignment { Left, Right };
+using Step = ParsedTemplate::Step;
+using Op = ParsedTemplate::Op;
 
-class Renderer {
+// Reads a template into steps, keeping the state the tags set as it goes.
+class Parser {
   public:
-    Renderer(size_t occurrence, CPrintPage& page, const CPrinterDefinition& definition,
-             const CPlaceholderTable& values)
-        : occurrence_(occurrence), page_(page), definition_(definition), values_(values) {}
+    explicit Parser(std::vector<Step>& steps) : steps_(steps) {}
 
     void Run(std::string_view text) {
         size_t i = 0;
@@ -81,44 +82,50 @@ class Renderer {
             if (!pendingName_.empty()) {
                 ++fieldCount_;
             } else {
-                page_.WriteText(std::string_view(&c, 1), mode_);
+                WriteText(c);
             }
         }
     }
 
   private:
-    void SendKey(const char* key) {
-        if (std::optional<std::string> bytes = definition_.LookupKey(key)) page_.AppendRaw(*bytes);
+    Step& Add(Op op) {
+        steps_.push_back(Step{});
+        steps_.back().op = op;
+        return steps_.back();
     }
 
-    void MoveToColumn(long long n) {
-        if (n < 0 || n > page_.lineWidth() - 1) return;
-        while (page_.column < n) page_.WriteText(" ", mode_);
-        while (page_.column > n) {
-            page_.AppendRaw(std::string_view(&kStepBack, 1));
-            --page_.column;
+    // Characters in a row in one mode make one step.
+    void WriteText(char c) {
+        if (steps_.empty() || steps_.back().op != Op::Text || steps_.back().mode != mode_) {
+            Add(Op::Text).mode = mode_;
         }
+        steps_.back().text += c;
     }
 
-    void PrintPlaceholder(const std::string& closingTag) {
+    void SendKey(const char* key) { Add(Op::Key).text = key; }
+
+    void SetMode(TextMode mode) {
+        Add(Op::Mode).mode = mode;
+        mode_ = mode;
+    }
+
+    void MoveTo(long long column) {
+        Step& step = Add(Op::MoveTo);
+        step.number = column;
+        step.mode = mode_;
+        lastPos_ = column;
+    }
+
+    void Field(const std::string& closingTag) {
         long long width = fieldCount_;
         if (StartsWith(closingTag, "/a len=")) {
             if (std::optional<long long> n = ReadNumber(closingTag.substr(7))) width = *n;
         }
-        if (width < 0) width = 0;
-        if (width > kMaxFieldWidth) width = kMaxFieldWidth;
-        const size_t w = static_cast<size_t>(width);
-        std::string value = values_.GetValue(pendingName_, occurrence_).value_or("Ni definirano");
-        std::string field;
-        if (alignment_ == Alignment::Left) {
-            field = value.substr(0, w);
-            field.resize(w, ' ');
-        } else if (value.size() > w) {
-            field = value.substr(value.size() - w);
-        } else {
-            field = std::string(w - value.size(), ' ') + value;
-        }
-        page_.WriteText(field, mode_);
+        Step& step = Add(Op::Field);
+        step.text = pendingName_;
+        step.number = std::clamp<long long>(width, 0, kMaxFieldWidth);
+        step.rightAligned = rightAligned_;
+        step.mode = mode_;
     }
 
     void Tag(const std::string& tag) {
@@ -144,34 +151,24 @@ class Renderer {
             SendKey("strong_off");
         } else if (tag == "wide") {
             SendKey("wide_on");
-            page_.textMode = TextMode::Wide;
-            mode_ = TextMode::Wide;
+            SetMode(TextMode::Wide);
         } else if (tag == "/wide") {
             SendKey("wide_off");
-            page_.textMode = TextMode::Normal;
-            mode_ = TextMode::Normal;
+            SetMode(TextMode::Normal);
         } else if (tag == "br") {
             lastPos_ = 0;
-            page_.NewLine();
+            Add(Op::NewLine);
         } else if (tag == "hr" || tag == "hrb") {
             lastPos_ = 0;
-            page_.FillLine(tag == "hr" ? '-' : '=');
-            page_.NewLine();
+            Add(Op::Rule).fill = tag == "hr" ? '-' : '=';
         } else if (tag == "a left") {
-            alignment_ = Alignment::Left;
+            rightAligned_ = false;
         } else if (tag == "a right") {
-            alignment_ = Alignment::Right;
+            rightAligned_ = true;
         } else if (StartsWith(tag, "pos=")) {
-            if (std::optional<long long> n = ReadNumber(tag.substr(4))) {
-                MoveToColumn(*n);
-                lastPos_ = *n;
-            }
+            if (std::optional<long long> n = ReadNumber(tag.substr(4))) MoveTo(*n);
         } else if (StartsWith(tag, "rpos=")) {
-            if (std::optional<long long> n = ReadNumber(tag.substr(5))) {
-                const long long target = *n + lastPos_;
-                MoveToColumn(target);
-                lastPos_ = target;
-            }
+            if (std::optional<long long> n = ReadNumber(tag.substr(5))) MoveTo(*n + lastPos_);
         } else if (StartsWith(tag, "a href=\"")) {
             std::string_view rest = std::string_view(tag).substr(8);
             size_t end = rest.find_first_of("\"<>");
@@ -180,30 +177,91 @@ class Renderer {
             pendingName_ = std::string(rest.substr(0, end));
             fieldCount_ = 0;
         } else if (StartsWith(tag, "/a") && !pendingName_.empty()) {
-            PrintPlaceholder(tag);
+            Field(tag);
             pendingName_.clear();
             fieldCount_ = 0;
         }
     }
 
-    const size_t occurrence_;
-    CPrintPage& page_;
-    const CPrinterDefinition& definition_;
-    const CPlaceholderTable& values_;
-
+    std::vector<Step>& steps_;
     bool inBody_ = false;
     TextMode mode_ = TextMode::Normal;
-    Alignment alignment_ = Alignment::Left;
+    bool rightAligned_ = false;
     long long lastPos_ = 0;
     std::string pendingName_;
     long long fieldCount_ = 0;
 };
 
+void MoveToColumn(CPrintPage& page, long long n, TextMode mode) {
+    if (n < 0 || n > page.lineWidth() - 1) return;
+    while (page.column < n) page.WriteText(" ", mode);
+    while (page.column > n) {
+        page.AppendRaw(std::string_view(&kStepBack, 1));
+        --page.column;
+    }
+}
+
+void PrintField(CPrintPage& page, const Step& step, size_t occurrence,
+                const CPlaceholderTable& values) {
+    static const std::string kNoValue = "Ni definirano";
+    const size_t w = static_cast<size_t>(step.number);
+    const std::string* found = values.Find(step.text, occurrence);
+    const std::string& value = found ? *found : kNoValue;
+    std::string field;
+    if (!step.rightAligned) {
+        field = value.substr(0, w);
+        field.resize(w, ' ');
+    } else if (value.size() > w) {
+        field = value.substr(value.size() - w);
+    } else {
+        field = std::string(w - value.size(), ' ') + value;
+    }
+    page.WriteText(field, step.mode);
+}
+
 }  // namespace
+
+ParsedTemplate::ParsedTemplate(std::string_view text) {
+    Parser(steps_).Run(UpToZero(text));
+}
+
+void RenderTemplate(const ParsedTemplate& parsed, size_t occurrence, CPrintPage& page,
+                    const CPrinterDefinition& definition, const CPlaceholderTable& values) {
+    for (const Step& step : parsed.steps()) {
+        // A printout past its bound is refused as a whole: stop laying out.
+        if (page.overflowed()) return;
+        switch (step.op) {
+            case Op::Text:
+                page.WriteText(step.text, step.mode);
+                break;
+            case Op::Key:
+                if (std::optional<std::string> bytes = definition.LookupKey(step.text)) {
+                    page.AppendRaw(*bytes);
+                }
+                break;
+            case Op::Mode:
+                page.textMode = step.mode;
+                break;
+            case Op::NewLine:
+                page.NewLine();
+                break;
+            case Op::Rule:
+                page.FillLine(step.fill);
+                page.NewLine();
+                break;
+            case Op::MoveTo:
+                MoveToColumn(page, step.number, step.mode);
+                break;
+            case Op::Field:
+                PrintField(page, step, occurrence, values);
+                break;
+        }
+    }
+}
 
 void RenderTemplate(std::string_view text, size_t occurrence, CPrintPage& page,
                     const CPrinterDefinition& definition, const CPlaceholderTable& values) {
-    Renderer(occurrence, page, definition, values).Run(UpToZero(text));
+    RenderTemplate(ParsedTemplate(text), occurrence, page, definition, values);
 }
 
 int CountLineBreaks(std::string_view text) {

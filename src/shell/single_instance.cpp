@@ -54,7 +54,7 @@ SingleInstance::SingleInstance(const fs::path& root, fs::path runtimeFolder) {
     if (ec) canonical = fs::absolute(root, ec);
     if (runtimeFolder.empty()) runtimeFolder = DefaultRuntimeFolder();
     std::string name = "vux-" + std::to_string(getuid()) + "-" + Hash(canonical.string());
-    lockPath_ = runtimeFolder / (name + ".lock");
+    lockPath_ = canonical / kLockName;
     socketPath_ = runtimeFolder / (name + ".sock");
 }
 
@@ -78,7 +78,25 @@ SingleInstance::Outcome SingleInstance::Claim() {
         return Outcome::OtherRunning;
     }
     Listen();
+    if (listenFd_ >= 0) {
+        // Later starts find the socket here, whatever their environment.
+        const std::string& path = socketPath_.native();
+        if (::ftruncate(lockFd_, 0) != 0 ||
+            ::pwrite(lockFd_, path.data(), path.size(), 0) != static_cast<ssize_t>(path.size())) {
+            (void)::ftruncate(lockFd_, 0);
+        }
+    }
     return Outcome::First;
+}
+
+fs::path SingleInstance::RunningSocketPath() const {
+    int fd = ::open(lockPath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    char buffer[sizeof(sockaddr_un::sun_path)];
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    ::close(fd);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return {};
+    return fs::path(std::string(buffer, static_cast<size_t>(n)));
 }
 
 void SingleInstance::Listen() {
@@ -89,7 +107,7 @@ void SingleInstance::Listen() {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 4) != 0) {
+        ::listen(fd, 16) != 0) {
         ::close(fd);
         return;
     }
@@ -98,8 +116,11 @@ void SingleInstance::Listen() {
 
 bool SingleInstance::AskRunningToRaise() const {
     sockaddr_un address;
-    if (!FillAddress(socketPath_, address)) return false;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const fs::path running = RunningSocketPath();
+    if (running.empty() || !FillAddress(running, address)) return false;
+    // Non-blocking: a first program whose queue of requests is full (it has
+    // not served them yet) makes connect fail at once instead of hang.
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                 ::send(fd, kRaiseRequest, sizeof kRaiseRequest - 1, MSG_NOSIGNAL) > 0;

@@ -44,7 +44,9 @@ TEST(OfflineLayoutTest, DemoInvoiceRunsOntoAContinuationPage) {
     ASSERT_NE(continued, std::string::npos);
     EXPECT_NE(bytes.find("Stran: 02", continued), std::string::npos);
     EXPECT_NE(bytes.find("Ana Novak"), std::string::npos) << "gl_user from the values file";
-    EXPECT_NE(bytes.find(" 40 1040"), continued) << "the last row after the page break";
+    const size_t lastRow = bytes.find(" 40 1040");
+    ASSERT_NE(lastRow, std::string::npos) << "the last row is printed";
+    EXPECT_GT(lastRow, continued) << "the last row after the page break";
     EXPECT_EQ(Count(bytes, "\x0c"), 2u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\x0c");
     EXPECT_EQ(Count(bytes, "Ni definirano"), 0u) << "every placeholder of the demo has a value";

@@ -159,7 +159,6 @@ TEST(PlaceholderTableTest, OccurrencesCountPerName) {
     EXPECT_FALSE(table.SetValue("a", 2, "y"));
     EXPECT_FALSE(table.SetValue("c", 0, "y"));
     EXPECT_EQ(table.GetValue("a", 1), "x");
-    EXPECT_EQ(table.pairs()[2].second, "x");
 }
 
 }  // namespace

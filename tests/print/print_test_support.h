@@ -28,6 +28,8 @@ struct FakePrinter {
     std::string openedPath;
     int baudRate = 0;
     int purges = 0;
+    int drains = 0;
+    bool outputStalls = false;  // the written bytes never leave the port
     int opens = 0;
     int closes = 0;
     std::vector<bool> rawInfrared;  // every switch, in order
@@ -71,6 +73,12 @@ class FakeSerialPort : public SerialPort {
         ++p_->purges;
         p_->input.clear();
         return Status::Ok();
+    }
+    Result<bool> DrainOutput(int maxWaitMs) override {
+        ++p_->drains;
+        if (!p_->outputStalls) return true;
+        CurrentClock().SleepMs(maxWaitMs);
+        return false;
     }
     Result<size_t> Read(uint8_t* buffer, size_t size) override {
         if (size == 0 || p_->input.empty()) return size_t{0};

@@ -99,6 +99,8 @@ TEST_F(PrintJobTest, PagedLayoutWithContinuationPages) {
          "IH 1\r\nL\r\n0\r\n1\r\n2\r\n\r\x0c"
          "C02\r\nF\r\nG\r\n\r\n\r\n\r\x0c"},
         {0, "<body>F<br>", "IH 1\r\nL\r\nF\r\n\r\n\r\n\r\x0c"},
+        // One line short of that boundary: the footer stays on the page.
+        {2, "<body>F<br>G<br>", "IH 1\r\nL\r\n0\r\n1\r\nF\r\nG\r\n\r\x0c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -117,6 +119,45 @@ TEST_F(PrintJobTest, PagedLayoutWithContinuationPages) {
         EXPECT_EQ(messages.shown()[0].box.caption, "Tiskanje?");
         EXPECT_EQ(messages.shown()[0].box.buttons, window::Buttons::OkCancel);
         EXPECT_EQ(messages.shown()[1].box.caption, "Info");
+    }
+}
+
+TEST_F(PrintJobTest, APrintoutPastTheBoundIsRefusedWithoutSendingAnything) {
+    // Every field of the row is 10,000 characters wide: 1,000 fields make a
+    // row of about 10 MB, printed; 2,000 fields or three such rows pass the
+    // 16 MiB bound and are refused before anything is sent.
+    struct Case {
+        int fields;
+        int rows;
+        bool sent;
+    };
+    const Case cases[] = {{1000, 1, true}, {2000, 1, false}, {1000, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fields) + " fields, rows " + std::to_string(c.rows));
+        messages.Clear();
+        WritePrinter(kSmallPrinter);
+        WriteTemplates("<body>F<br>");
+        std::string row = "<body>";
+        for (int i = 0; i < c.fields; ++i) row += "<a href=\"r\"></a len=10000>";
+        WriteDeviceFile("/my documents/vux/tisk/vsebina_values_T.html", row + "<br>");
+        auto channel = std::make_unique<RecordingChannel>();
+        RecordingChannel* recorded = channel.get();
+        JobSetup setup = MakeSetup();
+        setup.channel = std::move(channel);
+        CPrintJob job(std::move(setup));
+        messages.QueueAnswer(true);
+        ASSERT_TRUE(job.StartJob());
+        ASSERT_TRUE(LoadAll(job));
+        EXPECT_EQ(job.PrintPagedReport(c.rows), c.sent);
+        EXPECT_LE(job.page().length(), CPrintPage::kMaxPrintoutBytes);
+        if (c.sent) {
+            EXPECT_EQ(recorded->written.size(), job.page().length());
+            EXPECT_EQ(messages.Texts().back(), "Tiskanje koncano!");
+        } else {
+            EXPECT_TRUE(recorded->written.empty());
+            EXPECT_EQ(messages.Texts().back(), kPrintoutTooLarge);
+            EXPECT_EQ(messages.shown().back().box.caption, "Napaka");
+        }
     }
 }
 
@@ -168,7 +209,9 @@ TEST_F(PrintJobTest, StartJobAppliesTheDefinition) {
     WritePrinter("init=ESC\"@\"N0\nleftmargin=\"3\"\nrightmargin=\"43\"\nlinespace=\"0\"\n");
     messages.QueueAnswer(true);
     CPrintJob job(MakeSetup());
+    job.AddValue("r", "from before the start");  // discarded with the old table
     ASSERT_TRUE(job.StartJob());
+    EXPECT_EQ(job.values().GetValue("r", 0), std::nullopt);
     EXPECT_EQ(job.page().bytes(), std::string("\x1b@\0", 3));
     EXPECT_EQ(job.page().lineWidth(), 40);
     EXPECT_EQ(job.page().linesPerPage(), 72);

@@ -121,6 +121,17 @@ TEST_F(SerialChannelTest, LastFlowControlByteOfABurstDecides) {
     }
 }
 
+TEST_F(SerialChannelTest, XonXoffClearsAStaleXoffBeforeTheData) {
+    // An XOFF left from an earlier printout is purged: the data flows at once.
+    auto channel = MakeChannel(FlowControlMode::XonXoff);
+    ASSERT_TRUE(channel->Open());
+    printer->input = std::string(1, kXoff);
+    EXPECT_TRUE(Send(*channel, Data(300)));
+    EXPECT_EQ(clock.sleeps, 0);
+    EXPECT_EQ(printer->purges, 1);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(SerialChannelTest, AckNakSendsOnlyEtxUntilTheFirstAck) {
     clock.onSleep = [&](int64_t tick) {
         EXPECT_EQ(printer->Received(), "\x03") << "data before the first ACK at " << tick;
@@ -198,13 +209,26 @@ TEST_F(SerialChannelTest, EveryChunkWrittenRestartsTheBusyCount) {
     EXPECT_EQ(clock.tick, 3 * 4950);
 }
 
-TEST_F(SerialChannelTest, APortThatTakesNothingReachesTheQuestion) {
-    printer->acceptPerWrite = 0;
-    auto channel = MakeChannel(FlowControlMode::XonXoff);
-    ASSERT_TRUE(channel->Open());
-    EXPECT_FALSE(Send(*channel, Data(10)));  // the unanswered question is No
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{kQuestion});
-    EXPECT_EQ(clock.tick, 5000);
+TEST_F(SerialChannelTest, APortThatTakesOrSendsNothingReachesTheQuestion) {
+    struct Case {
+        const char* what;
+        size_t acceptPerWrite;
+        bool outputStalls;
+    };
+    const Case cases[] = {{"takes nothing", 0, false}, {"keeps what it took", SIZE_MAX, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer = std::make_shared<FakePrinter>();
+        printer->acceptPerWrite = c.acceptPerWrite;
+        printer->outputStalls = c.outputStalls;
+        messages.Clear();
+        clock.tick = 0;
+        auto channel = MakeChannel(FlowControlMode::XonXoff);
+        ASSERT_TRUE(channel->Open());
+        EXPECT_FALSE(Send(*channel, Data(10)));  // the unanswered question is No
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{kQuestion});
+        EXPECT_EQ(clock.tick, 5000);
+    }
 }
 
 TEST_F(SerialChannelTest, WriteFailuresAndShortWrites) {

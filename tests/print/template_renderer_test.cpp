@@ -9,7 +9,8 @@ namespace {
 using namespace std::string_literals;
 
 const char kDefinition[] =
-    "bold_on=ESC\"E\"\nbold_off=ESC\"F\"\nwide_on=N14\nwide_off=N20\nunderline_on=\"U\"\n";
+    "bold_on=ESC\"E\"\nbold_off=ESC\"F\"\nwide_on=N14\nwide_off=N20\nunderline_on=\"U\"\n"
+    "italic_on=\"I\"\nitalic_off=\"i\"\nstrong_on=\"S\"\nstrong_off=\"s\"\n";
 
 struct Rendered {
     std::string bytes;
@@ -26,6 +27,7 @@ Rendered Render(const std::string& text, size_t occurrence = 0,
     values.AddValue("v", "r0");
     values.AddValue("v", "r1");
     values.AddValue("name", "Ana");
+    values.AddValue(std::string(kMaxPlaceholderName, 'n'), "Z");
     CPrintPage page(geometry);
     RenderTemplate(text, occurrence, page, definition, values);
     return {page.bytes(), page.column};
@@ -42,7 +44,9 @@ TEST(TemplateRendererTest, TagsAndTextByteForByte) {
         {"abc<b>def</b><u><i>",
          "\x1b"
          "E\x1b"
-         "FU"},
+         "FUI"},
+        // Each tag sends its own key's sequence.
+        {"<i></i><strong></strong><I><STRONG>", "IiSsIS"},
         {"ab<body>c</body>d", "c"},
         // Source line ends never print; only tags break lines.
         {"<body>ab\r\ncd\n</body>", "abcd"},
@@ -57,6 +61,12 @@ TEST(TemplateRendererTest, TagsAndTextByteForByte) {
         {"<body><a href=\"q\"></a len=7>|", "2.000  |"},
         {"<body><a right><a href=\"q\">1</a len=7>", "  2.000"},
         {"<body><a href=\"q\">12</a len=x>", "2."},
+        // A later alignment tag replaces the earlier one.
+        {"<body><a right><a left><a href=\"q\">1234567</a>|", "2.000  |"},
+        // Only the sample inside the body counts towards the width.
+        {"<body><a href=\"q\">12</body>345<body></a>|", "2.|"},
+        // Names are cut at 255 characters.
+        {"<body><a href=\"" + std::string(300, 'n') + "\">x</a>", "Z"},
         {"<body><a href=\"q\">12</a len=-3>|", "|"},
         {"<body><a right><a href=\"q\"></a>|", "|"},
         {"<BODY><A HREF=\"Name\">xxx</A>", "Ana"},
@@ -70,6 +80,10 @@ TEST(TemplateRendererTest, TagsAndTextByteForByte) {
         {"<body><pos=5>x", "     x"},
         {"<body><pos=20><rpos=5>x", std::string(25, ' ') + "x"},
         {"<body><pos=20><br><rpos=5>x", std::string(20, ' ') + "\r\n     x"},
+        {"<body><pos=10><hr><rpos=5>x",
+         std::string(10, ' ') + std::string(66, '-') + "\r\n     x"},
+        {"<body><pos=10><hrb><rpos=5>x",
+         std::string(10, ' ') + std::string(66, '=') + "\r\n     x"},
         {"<body>ab<pos=76>c<pos=-1>d<pos=>e", "abcde"},
         {"<body><wide><pos=3>x", "\x0e  " + del + "x"},
         // Wide text and rules.
@@ -99,6 +113,25 @@ TEST(TemplateRendererTest, RowsReadTheirOwnOccurrence) {
 TEST(TemplateRendererTest, PosBackStepsLeaveTheColumnThere) {
     Rendered r = Render("<body>12345678901234<pos=10>");
     EXPECT_EQ(r.column, 10);
+}
+
+TEST(TemplateRendererTest, AnEmptyFieldKeepsTheTextModeOfTheLastText) {
+    // The header ends in wide mode; a rule after a field that writes nothing
+    // is still filled with wide cells: 10 of them on a 20-column line.
+    const std::string labels[] = {
+        "<body><a href=\"x\"></a><hr>",
+        "<body><a right><a href=\"x\"></a><hr>",
+        "<body><a href=\"x\">abc</a len=0><hr>",
+    };
+    for (const std::string& label : labels) {
+        CPrinterDefinition definition;
+        CPlaceholderTable values;
+        CPrintPage page(PageGeometry{45, 0, 20, 360, 3600});
+        RenderTemplate("<body><wide>W<br>", 0, page, definition, values);
+        const size_t headerEnd = page.length();
+        RenderTemplate(label, 0, page, definition, values);
+        EXPECT_EQ(page.bytes().substr(headerEnd), std::string(10, '-') + "\r\n") << label;
+    }
 }
 
 TEST(TemplateRendererTest, HugeFieldWidthsAreBounded) {

@@ -4,6 +4,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+
 #include "support/test_device.h"
 
 namespace vux::shell {
@@ -26,12 +30,20 @@ TEST(SingleInstance, SecondStartOnTheSameRootAsksTheFirstAndEnds) {
     ASSERT_GE(first->requestFd(), 0);
     EXPECT_EQ(first->TakeRequests(), 0);
 
-    // The same root spelled differently is the same device.
-    SingleInstance second(device.root() / "." / "My Documents" / "..", runtime);
-    EXPECT_EQ(second.Claim(), SingleInstance::Outcome::OtherRunning);
-    EXPECT_EQ(second.requestFd(), -1);
-    ASSERT_TRUE(Readable(first->requestFd()));
-    EXPECT_EQ(first->TakeRequests(), 1);
+    // The same root spelled differently is the same device, and so it is
+    // for a start whose runtime folder (TMPDIR, XDG_RUNTIME_DIR) differs.
+    char otherName[] = "/tmp/vuxrunXXXXXX";
+    ASSERT_NE(::mkdtemp(otherName), nullptr);
+    const std::filesystem::path otherRuntime = otherName;
+    for (const std::filesystem::path& folder : {runtime, otherRuntime}) {
+        SingleInstance second(device.root() / "." / "My Documents" / "..", folder);
+        EXPECT_EQ(second.Claim(), SingleInstance::Outcome::OtherRunning) << folder;
+        EXPECT_EQ(second.requestFd(), -1);
+        ASSERT_TRUE(Readable(first->requestFd()));
+        EXPECT_EQ(first->TakeRequests(), 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(otherRuntime));
+    std::filesystem::remove_all(otherRuntime);
 
     SingleInstance otherRoot(device.root() / "My Documents", runtime);
     EXPECT_EQ(otherRoot.Claim(), SingleInstance::Outcome::First);
@@ -42,6 +54,32 @@ TEST(SingleInstance, SecondStartOnTheSameRootAsksTheFirstAndEnds) {
     SingleInstance third(device.root(), runtime);
     EXPECT_EQ(third.Claim(), SingleInstance::Outcome::First);
     EXPECT_GE(third.requestFd(), 0);
+    std::filesystem::remove_all(runtime);
+}
+
+TEST(SingleInstance, LaterStartsNeverWaitForAFirstThatDoesNotServeItsSocket) {
+    // The first shows its login and takes no requests; start after start
+    // ends at once, long after its queue of requests has filled.
+    vux::testing::TestDevice device;
+    char name[] = "/tmp/vuxrunXXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const std::filesystem::path runtime = name;
+    SingleInstance first(device.root(), runtime);
+    ASSERT_EQ(first.Claim(), SingleInstance::Outcome::First);
+    auto starts = std::async(std::launch::async, [&] {
+        int others = 0;
+        for (int i = 0; i < 40; ++i) {
+            SingleInstance later(device.root(), runtime);
+            if (later.Claim() == SingleInstance::Outcome::OtherRunning) ++others;
+        }
+        return others;
+    });
+    if (starts.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "a later start hangs";
+        std::_Exit(1);  // the hanging thread cannot be stopped
+    }
+    EXPECT_EQ(starts.get(), 40);
+    EXPECT_GT(first.TakeRequests(), 0);
     std::filesystem::remove_all(runtime);
 }
 
