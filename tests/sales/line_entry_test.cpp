@@ -46,17 +46,18 @@ class LineEntryTest : public ::testing::Test {
         device_.MakeTable("splosni", {{{"MENU", "IZD"}, {"KRATICA", "RAC"}, {"PREDPONA", "05"},
                                        {"STEVILKA", "000123"}, {"V_ZALOGO", "-"},
                                        {"LOK_VALUTA", "EUR"}, {"OPIS", "Racun"}}});
-        // A1 and A10 begin alike; B7 has no stock row.
+        // A1 and A10 begin alike and cost the same; B7 has no stock row and
+        // a promotion for K1.
         device_.MakeTable("artikli",
                           {{{"ARTIKEL", "A1"}, {"NAZIV", "Mleko"}, {"KODA", "3831"},
                             {"DAVEK", "9.5"}, {"CENA1", "2.00"}},
                            {{"ARTIKEL", "A10"}, {"NAZIV", "Kruh"}, {"KODA", "3832"},
-                            {"DAVEK", "22"}, {"CENA1", "3.00"}},
+                            {"DAVEK", "22"}, {"CENA1", "2.00"}},
                            {{"ARTIKEL", "B7"}, {"NAZIV", "Sok"}, {"KODA", "3833"},
                             {"DAVEK", "22"}, {"CENA1", "1.50"}}});
         device_.MakeTable("zaloga", {{{"ARTIKEL", "A1"}, {"ZALOGA", "5"}},
-                                     {{"ARTIKEL", "A10"}, {"ZALOGA", "4.5"}}});
-        device_.MakeTable("akcije", {{{"KUPEC", "K1"}, {"ARTIKEL", "A10"}, {"TIP", "P"},
+                                     {{"ARTIKEL", "A10"}, {"ZALOGA", "4.5"}, {"TRAJANJE", "01.06.2026"}}});
+        device_.MakeTable("akcije", {{{"KUPEC", "K1"}, {"ARTIKEL", "B7"}, {"TIP", "P"},
                                       {"CENA", "2.5"}, {"MPC", "3.05"}, {"VALUTA", "EUR"}}});
         ASSERT_TRUE(store::LoadDocumentType("RAC"));
         Use({});
@@ -91,9 +92,11 @@ class LineEntryTest : public ::testing::Test {
         ASSERT_TRUE(user().Choose(Id(P::IDC_SEARCH_FIELD), field).ok());
         ASSERT_TRUE(user().Type(Id(P::IDC_SEARCH_TEXT), code + " ").ok());
     }
-    // Types the quantity over the selected "1" and confirms with Enter.
-    void Sell(const std::string& code, const std::string& quantity) {
-        Scan("art", code);
+    // Scans the article's barcode, types the quantity over the selected "1"
+    // and confirms with Enter.
+    void Sell(const std::string& article, const std::string& quantity) {
+        const std::string code = article == "A1" ? "3831" : article == "A10" ? "3832" : "3833";
+        Scan("koda", code);
         ASSERT_EQ(page().form().focus(), P::IDC_QUANTITY) << code;
         ASSERT_TRUE(user().Type(Id(P::IDC_QUANTITY), quantity).ok());
         ASSERT_TRUE(user().PressKey(window::Key::Enter).ok());
@@ -147,7 +150,7 @@ TEST_F(LineEntryTest, PotrdiChecksInOrderAndWritesNothingWhenRefused) {
         }
         EXPECT_EQ(Lines().size(), c.lines);
         if (c.lines == 0) {
-            EXPECT_EQ(Stock(), (std::vector<std::string>{"A1|5.000", "A10|4.500"}));
+            EXPECT_EQ(Stock(), (std::vector<std::string>{"A1|5.000|", "A10|4.500|01.06.2026"}));
         }
     }
 }
@@ -158,7 +161,7 @@ TEST_F(LineEntryTest, AnAcceptedLineMovesTheStockAndTheSearchIsReadyAgain) {
     EXPECT_TRUE(Texts().empty());
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].substr(0, 26), "05RAC000124|RAC|A1|5.000|2");
-    EXPECT_EQ(Stock()[0], "A1|0.000");
+    EXPECT_EQ(Stock()[0], "A1|0.000|");
     // Back at the full list, the search field focused and empty, "1" ready.
     EXPECT_TRUE(page().listShown());
     EXPECT_EQ(page().form().focus(), P::IDC_SEARCH_TEXT);
@@ -171,24 +174,24 @@ TEST_F(LineEntryTest, AnAcceptedLineMovesTheStockAndTheSearchIsReadyAgain) {
 // A line is the article (a whole value) at one price, discount and margin.
 TEST_F(LineEntryTest, MergeAsksAndMovesTheStockOnlyOnYes) {
     Open();
+    Sell("A10", "1");  // at the same terms, and its code begins with A1
     Sell("A1", "2");
-    Sell("A10", "1");  // begins like A1 but is another line
     EXPECT_TRUE(Texts().empty());
     device_.messages().QueueAnswer(false);
     Sell("A1", "1");
     EXPECT_EQ(Texts(), std::vector<std::string>{"Tak vnos ze obstaja. Sestejem?"});
     ASSERT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(Lines()[0].substr(0, 24), "05RAC000124|RAC|A1|2.000");
-    EXPECT_EQ(Stock()[0], "A1|3.000");
+    EXPECT_EQ(Lines()[1].substr(0, 24), "05RAC000124|RAC|A1|2.000");
+    EXPECT_EQ(Stock()[0], "A1|3.000|");
 
     device_.messages().Clear();
     device_.messages().QueueAnswer(true);
     Sell("A1", "1");
     EXPECT_EQ(Texts(), std::vector<std::string>{"Tak vnos ze obstaja. Sestejem?"});
     ASSERT_EQ(Lines().size(), 2u);
-    EXPECT_EQ(Lines()[0].substr(0, 24), "05RAC000124|RAC|A1|3.000");
-    EXPECT_EQ(Lines()[1].substr(0, 25), "05RAC000124|RAC|A10|1.000");
-    EXPECT_EQ(Stock(), (std::vector<std::string>{"A1|2.000", "A10|3.500"}));
+    EXPECT_EQ(Lines()[0].substr(0, 25), "05RAC000124|RAC|A10|1.000");
+    EXPECT_EQ(Lines()[1].substr(0, 24), "05RAC000124|RAC|A1|3.000");
+    EXPECT_EQ(Stock(), (std::vector<std::string>{"A1|2.000|", "A10|3.500|01.06.2026"}));
 }
 
 TEST_F(LineEntryTest, NegativeStockAllowedMakesTheStockRow) {
@@ -199,7 +202,7 @@ TEST_F(LineEntryTest, NegativeStockAllowedMakesTheStockRow) {
     Sell("B7", "2");
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(Stock().back(), "B7|-2.000");
+    EXPECT_EQ(Stock().back(), "B7|-2.000|");
 }
 
 // Without the stock table the line cannot move stock: it is not kept.
@@ -227,7 +230,7 @@ TEST_F(LineEntryTest, DiscountMustBeDigitsAndAPoint) {
         Use(settings);
         Open();
         device_.messages().Clear();
-        Scan("art", "A1");
+        Scan("koda", "3831");
         ASSERT_TRUE(user().Clear(Id(P::IDC_DISCOUNT)).ok());
         ASSERT_TRUE(user().Type(Id(P::IDC_DISCOUNT), discount).ok());
         ASSERT_TRUE(user().Press(Id(P::IDC_CONFIRM)).ok());
@@ -316,7 +319,7 @@ TEST_F(LineEntryTest, ListTapsDoubleTapsAndHeaderTaps) {
     // A double tap chooses and prices.
     ASSERT_TRUE(u.DoubleTap(Id(P::IDC_GRID), 3, 0).ok());
     EXPECT_EQ(page().articleCode, "B7");
-    EXPECT_EQ(Field(P::IDC_PRICE), "1.50");
+    EXPECT_EQ(Field(P::IDC_PRICE), "2.50");
     EXPECT_EQ(page().form().focus(), P::IDC_QUANTITY);
 
     // With artikliKlik off a header tap does nothing.
@@ -338,7 +341,7 @@ TEST_F(LineEntryTest, SettingsShapeTheLineArrangement) {
     settings.izracunMpc = true;
     Use(settings);
     Open();
-    Scan("art", "A10");
+    Scan("art", "B7");
     const window::Form& f = page().form();
     EXPECT_FALSE(f.Find(P::IDC_PRICE)->enabled);
     EXPECT_FALSE(f.Find(P::IDC_DISCOUNT)->enabled);
@@ -352,17 +355,20 @@ TEST_F(LineEntryTest, SettingsShapeTheLineArrangement) {
     ASSERT_TRUE(user().Type(Id(P::IDC_QUANTITY), "4").ok());
     EXPECT_EQ(Field(P::IDC_MPC), "12.20");
     ASSERT_TRUE(user().Press(Id(P::IDC_STOCK)).ok());
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Zaloga: 4.50 \nRok:"});
+    Scan("art", "A10");
+    ASSERT_TRUE(user().Press(Id(P::IDC_STOCK)).ok());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Ni zaloge za ta artikel",
+                                                 "Zaloga: 4.50 \nRok:01.06.2026"}));
 }
 
 // Promotions and regular prices, each with the explanation behind them;
 // the explanation comes only when asked and adds no message.
 TEST_F(LineEntryTest, PricesShowTheirSourceAndExplanation) {
     Open();
-    Scan("art", "A10");
+    Scan("art", "B7");
     EXPECT_EQ(Field(P::IDC_PROMOTION), ">>>Akcija(P)<<<");
     EXPECT_EQ(Field(P::IDC_PRICE), "2.50");
-    EXPECT_EQ(Field(P::IDC_STOCK_TEXT), "Zaloga: 4.50");
+    EXPECT_EQ(Field(P::IDC_STOCK_TEXT), "Zaloga: brez");
     EXPECT_TRUE(page().form().Find(P::IDC_EXPLAIN)->enabled);
 
     std::vector<std::string> shown;
@@ -391,10 +397,10 @@ TEST_F(LineEntryTest, PricesShowTheirSourceAndExplanation) {
         return want;
     }());
 
-    Scan("art", "B7");
+    Scan("art", "A10");
     EXPECT_EQ(Field(P::IDC_PROMOTION), ">>>Redna<<<");
-    EXPECT_EQ(Field(P::IDC_PRICE), "1.50");
-    EXPECT_EQ(Field(P::IDC_STOCK_TEXT), "Zaloga: brez");
+    EXPECT_EQ(Field(P::IDC_PRICE), "2.00");
+    EXPECT_EQ(Field(P::IDC_STOCK_TEXT), "Zaloga: 4.50");
     EXPECT_EQ(page().explanation().source, pricing::PriceExplanation::Source::Regular);
     EXPECT_EQ(page().explanation().priceField, "CENA1");
     EXPECT_TRUE(Texts().empty());
