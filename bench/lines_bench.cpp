@@ -7,7 +7,6 @@
 // look-up sees a document of realistic size.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -99,16 +98,7 @@ void AddLine(benchmark::State& state) {
     state.counters["lines_written"] = double(written) / double(i);
     dlg.ReleaseLists();
 }
-BENCHMARK(AddLine)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("median",
-                        [](const std::vector<double>& v) {
-                            std::vector<double> s = v;
-                            std::sort(s.begin(), s.end());
-                            return s[s.size() / 2];
-                        })
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(AddLine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
