@@ -17,7 +17,8 @@
 #include "sales/article_page.h"
 #include "sales/document_dlg.h"
 #include "sales/header_page.h"
-#include "state/settings.h"
+#include "sales/line_settings.h"
+#include "store/store_settings.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "window/messages.h"
@@ -42,10 +43,11 @@ struct Device {
             std::abort();
         SetCurrentDeviceRoot(DeviceRoot(root));
         window::SetCurrentMessages(&messages);
-        state::Settings settings;
+        sales::LineSettings settings;
         settings.zalogaMinus = true;  // every random article can be sold
         settings.izracunMpc = true;
-        state::SetCurrentSettings(settings);
+        sales::SetCurrentLineSettings(settings);
+        store::SetCurrentStoreSettings(store::StoreSettings{true});
         auto artikli = xbase::Table::Open(root / "My Documents" / "vux" / "artikli");
         std::mt19937 rnd(7);
         for (int i = 0; i < 2000; ++i) {

@@ -1,12 +1,21 @@
 #include "sales/line_settings.h"
 
-#include "state/settings.h"
-
 namespace vux::sales {
+namespace {
 
-LineSettings CurrentLineSettings() {
-    const state::Settings& s = state::CurrentSettings();
-    return {s.updateCena, s.pokaziZaloga, s.zalogaMinus, s.izracunMpc, s.artikliKlik};
+LineSettings& Mutable() {
+    static LineSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+const LineSettings& CurrentLineSettings() {
+    return Mutable();
+}
+
+void SetCurrentLineSettings(const LineSettings& settings) {
+    Mutable() = settings;
 }
 
 }  // namespace vux::sales

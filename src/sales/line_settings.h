@@ -1,4 +1,5 @@
-// The settings that line entry obeys, read from the program's settings.
+// The settings that line entry obeys. The shell hands them over whenever
+// the program's settings are set; sales cannot reach the shell's record.
 #pragma once
 
 namespace vux::sales {
@@ -11,6 +12,7 @@ struct LineSettings {
     bool artikliKlik = true;    // header taps re-order the article list
 };
 
-LineSettings CurrentLineSettings();
+const LineSettings& CurrentLineSettings();
+void SetCurrentLineSettings(const LineSettings& settings);
 
 }  // namespace vux::sales

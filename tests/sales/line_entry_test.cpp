@@ -12,7 +12,8 @@
 #include "sales/document_dlg.h"
 #include "sales/header_page.h"
 #include "sales/price_explanation_dlg.h"
-#include "state/settings.h"
+#include "sales/line_settings.h"
+#include "store/store_settings.h"
 #include "store/doc_types.h"
 #include "support/test_device.h"
 #include "window/headless.h"
@@ -63,11 +64,15 @@ class LineEntryTest : public ::testing::Test {
         Use({});
     }
     void TearDown() override {
-        state::SetCurrentSettings({});
+        Use({});
         platform::SetCurrentScannerKeys(nullptr);
     }
 
-    void Use(const state::Settings& settings) { state::SetCurrentSettings(settings); }
+    // The store makes missing stock rows by the same setting.
+    void Use(const LineSettings& settings) {
+        SetCurrentLineSettings(settings);
+        store::SetCurrentStoreSettings(store::StoreSettings{settings.zalogaMinus});
+    }
 
     // The document dialog of 05RAC000124 for customer K1 on "Artikli";
     // `confirmed`: its header is stored.
@@ -135,7 +140,7 @@ TEST_F(LineEntryTest, PotrdiChecksInOrderAndWritesNothingWhenRefused) {
         SCOPED_TRACE(c.name);
         dlg_.reset();
         SetUp();
-        state::Settings settings;
+        LineSettings settings;
         settings.zalogaMinus = c.zalogaMinus;
         Use(settings);
         Open(c.confirmed);
@@ -195,7 +200,7 @@ TEST_F(LineEntryTest, MergeAsksAndMovesTheStockOnlyOnYes) {
 }
 
 TEST_F(LineEntryTest, NegativeStockAllowedMakesTheStockRow) {
-    state::Settings settings;
+    LineSettings settings;
     settings.zalogaMinus = true;
     Use(settings);
     Open();
@@ -207,7 +212,7 @@ TEST_F(LineEntryTest, NegativeStockAllowedMakesTheStockRow) {
 
 // Without the stock table the line cannot move stock: it is not kept.
 TEST_F(LineEntryTest, ALineWhoseStockCannotMoveIsNotKept) {
-    state::Settings settings;
+    LineSettings settings;
     settings.zalogaMinus = true;
     Use(settings);
     Open();
@@ -220,7 +225,7 @@ TEST_F(LineEntryTest, ALineWhoseStockCannotMoveIsNotKept) {
 }
 
 TEST_F(LineEntryTest, DiscountMustBeDigitsAndAPoint) {
-    state::Settings settings;
+    LineSettings settings;
     settings.updateCena = true;
     const std::pair<const char*, bool> cases[] = {{"5,5", false}, {"-5", false}, {"5.5", true}};
     for (const auto& [discount, accepted] : cases) {
@@ -323,7 +328,7 @@ TEST_F(LineEntryTest, ListTapsDoubleTapsAndHeaderTaps) {
     EXPECT_EQ(page().form().focus(), P::IDC_QUANTITY);
 
     // With artikliKlik off a header tap does nothing.
-    state::Settings off;
+    LineSettings off;
     off.artikliKlik = false;
     Use(off);
     device_.messages().Clear();
@@ -335,7 +340,7 @@ TEST_F(LineEntryTest, ListTapsDoubleTapsAndHeaderTaps) {
 }
 
 TEST_F(LineEntryTest, SettingsShapeTheLineArrangement) {
-    state::Settings settings;
+    LineSettings settings;
     settings.updateCena = false;
     settings.pokaziZaloga = false;
     settings.izracunMpc = true;
