@@ -10,6 +10,7 @@
 #include "options.h"
 #include "platform/codepage.h"
 #include "platform/device_root.h"
+#include "platform/file_system.h"
 #include "shell/scenario_player.h"
 #include "shell/vux_app.h"
 #include "ui/qt_window_system.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
 
     if (args->play.empty()) {
         vux::SetCurrentDeviceRoot(vux::DeviceRoot::FromArguments(args->root));
+        // Nothing the program opens, makes or deletes lies outside its device root.
+        vux::io::ConfineDiskTo(vux::CurrentDeviceRoot().root());
         vux::ui::QtSession session(argc, argv);
         vux::ui::QtWindowSystem windows;
         vux::window::ScopedWindowSystem installed(windows);

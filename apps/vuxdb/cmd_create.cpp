@@ -94,7 +94,7 @@ int RunCreate(const Options& o) {
         }
         return (*t)->Close();
     }();
-    if (built.ok()) built = PutTableInPlace(work, table);
+    if (built.ok()) built = PutTableInPlace(work, table, NewMemo::Replaces);
     if (!built.ok()) {
         RemoveTableFiles(work);
         return Fail(built);

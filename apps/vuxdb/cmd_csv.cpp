@@ -58,7 +58,8 @@ vux::Result<Rows> ReadRows(Table& t, const Options& o, const vux::CodePage& cp) 
 
 vux::Status Append(Table& t, const Rows& rows) {
     for (const auto& values : rows.values) {
-        vux::Status s = t.AppendBlank();
+        // Each record is made in memory and appended whole.
+        vux::Status s = t.BeginAppend();
         for (size_t i = 0; s.ok() && i < values.size(); ++i) {
             const ImportValue& v = values[i];
             if (v.blank) continue;
@@ -71,7 +72,11 @@ vux::Status Append(Table& t, const Rows& rows) {
                 default: s = t.SetNumber(field, v.number);
             }
         }
-        if (!s.ok()) return s;
+        if (s.ok()) s = t.FinishAppend();
+        if (!s.ok()) {
+            t.CancelAppend();
+            return s;
+        }
     }
     return t.Close();
 }
@@ -100,7 +105,7 @@ int RunImportCsv(const Options& o) {
         auto copy = Table::Open(work, OpenOptions{});
         s = copy.ok() ? Append(**copy, *rows) : copy.status();
     }
-    if (s.ok()) s = PutTableInPlace(work, table);
+    if (s.ok()) s = PutTableInPlace(work, table, NewMemo::Extends);
     if (!s.ok()) {
         RemoveTableFiles(work);
         return Fail(s);
@@ -121,10 +126,13 @@ int RunExportCsv(const Options& o) {
     out << "\n";
     for (bool on = t->Top(); on && !t->Eof(); on = t->Skip(1)) {
         if (t->Deleted()) continue;
+        vux::Status unreadable;
         for (int i = 1; i <= t->FieldCount(); ++i)
-            out << (i > 1 ? "," : "") << CsvQuote(FieldText(*t, i, cp));
+            out << (i > 1 ? "," : "") << CsvQuote(FieldText(*t, i, cp, &unreadable));
         out << "\n";
+        if (!unreadable.ok()) return Fail(unreadable);
     }
+    if (!t->lastError().ok()) return Fail(t->lastError());
     out.close();
     if (!out) return Fail(vux::Status::IoError("cannot write " + o.args[1]));
     return kOk;

@@ -47,10 +47,12 @@ int RunDump(const Options& o) {
         }
         std::string line = std::to_string(t->RecNo());
         if (!o.csv && t->Deleted()) line += "*";
+        vux::Status unreadable;
         for (int i = 1; i <= t->FieldCount(); ++i) {
-            std::string v = FieldText(*t, i, cp);
+            std::string v = FieldText(*t, i, cp, &unreadable);
             line += o.csv ? "," + CsvQuote(v) : "|" + v;
         }
+        if (!unreadable.ok()) return Fail(unreadable);
         std::cout << line << "\n";
         ++shown;
     }

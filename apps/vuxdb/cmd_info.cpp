@@ -28,10 +28,18 @@ int RunInfo(const Options& o) {
                       static_cast<char>(f.type), f.width, f.decimals);
         std::cout << line;
     }
+    bool memoOk = true;
+    if (l.memoStyle != MemoStyle::None) {
+        auto memo = t->file().memo();
+        if (!memo.ok()) {
+            std::cout << "memo file damaged: " << memo.status().ToString() << "\n";
+            memoOk = false;
+        }
+    }
     TableIndex* index = IndexOf(*t);
     if (!index) {
         std::cout << "no index\n";
-        return kOk;
+        return memoOk ? kOk : kDataError;
     }
     std::cout << "index " << index->path().string() << "\n";
     if (!index->damage().ok()) {
@@ -50,7 +58,7 @@ int RunInfo(const Options& o) {
         std::cout << line << "\n";
         if (!index->tag(i).keys) std::cout << "    " << index->tag(i).unusable.message() << "\n";
     }
-    return kOk;
+    return memoOk ? kOk : kDataError;
 }
 
 }  // namespace vuxdb

@@ -47,7 +47,9 @@ int RunSeek(const Options& o) {
         return kDataError;
     }
     std::string line;
-    for (int i = 1; i <= t->FieldCount(); ++i) line += "|" + FieldText(*t, i, cp);
+    vux::Status unreadable;
+    for (int i = 1; i <= t->FieldCount(); ++i) line += "|" + FieldText(*t, i, cp, &unreadable);
+    if (!unreadable.ok()) return Fail(unreadable);
     std::cout << (r->found ? "found: record " : "not found, next: record ") << r->recno << line
               << "\n";
     return r->found ? kOk : kDataError;

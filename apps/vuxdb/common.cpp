@@ -24,7 +24,7 @@ int Fail(const Status& s) {
     return kDataError;
 }
 
-std::string FieldText(Table& t, int field, const CodePage& cp) {
+std::string FieldText(Table& t, int field, const CodePage& cp, Status* error) {
     const FieldInfo& f = t.FieldAt(field);
     std::string text;
     switch (f.type) {
@@ -50,7 +50,10 @@ std::string FieldText(Table& t, int field, const CodePage& cp) {
         }
         case FieldType::Memo: {
             auto m = t.Memo(field);
-            text = m.ok() ? *m : "";
+            if (m.ok())
+                text = *m;
+            else if (error->ok())
+                *error = m.status();
             break;
         }
         default:

@@ -16,8 +16,10 @@ namespace vuxdb {
 std::unique_ptr<vux::xbase::Table> OpenTable(const std::string& path, bool readOnly);
 int Fail(const vux::Status& s);  // prints to stderr, returns kDataError
 
-// A field's value as text (UTF-8), trailing blanks removed.
-std::string FieldText(vux::xbase::Table& t, int field, const vux::CodePage& cp);
+// A field's value as text (UTF-8), trailing blanks removed. A memo that
+// cannot be read sets `*error` (the text is then empty).
+std::string FieldText(vux::xbase::Table& t, int field, const vux::CodePage& cp,
+                      vux::Status* error);
 
 std::string CsvQuote(const std::string& s);
 // Splits one CSV record; quoted fields may hold commas, quotes ("") and line ends.

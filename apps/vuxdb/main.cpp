@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "demo_command.h"
 #include "options.h"
+#include "xbase/index_table.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ void Declare(OptionParser& parser, const vuxdb::Command& c, vuxdb::Options& o, i
 }  // namespace
 
 int main(int argc, char** argv) {
+    // An index found not stored after its last change is rebuilt when its
+    // table is opened for writing: say so.
+    vux::xbase::SetIndexRebuiltNotice([](const std::filesystem::path& index, const vux::Status& why) {
+        std::cerr << "vuxdb: " << why.message() << "; rebuilt " << index.string() << "\n";
+    });
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "help" || args[0].starts_with("-")) {
         OptionParser global("vuxdb");

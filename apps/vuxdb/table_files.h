@@ -24,10 +24,20 @@ vux::Status CopyTableFiles(const std::filesystem::path& from, const std::filesys
 // Removes the table file and its companions; missing files are no error.
 void RemoveTableFiles(const std::filesystem::path& dbf);
 
-// Renames the complete table `from` over `to`: companions first, the table
-// file last (each rename is atomic; the old table stays whole until its
-// .dbf is replaced), then removes the companions of the old table that the
-// new one lacks, and syncs the folder.
-vux::Status PutTableInPlace(const std::filesystem::path& from, const std::filesystem::path& to);
+// What the new table's memo file is to the old table's.
+enum class NewMemo {
+    Extends,   // the old memo's blocks and more (an import): the old table reads it
+    Replaces,  // a memo of its own (create): only the new table may read it
+};
+
+// Renames the complete table `from` over `to`. Each rename is atomic, and
+// the order leaves every mix a crash can leave readable and never trusts an
+// index beside a table it was not built for: the old index is marked "not
+// stored" first, then come the memo files the old table can live with, the
+// table file, the other memo files and the new index last; the old
+// companions the new table lacks are removed. The folder is synced between
+// the steps that depend on each other.
+vux::Status PutTableInPlace(const std::filesystem::path& from, const std::filesystem::path& to,
+                            NewMemo memo);
 
 }  // namespace vuxdb

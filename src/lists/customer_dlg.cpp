@@ -115,7 +115,6 @@ void CCustomerDlg::ReleaseCustomerList() {
 void CCustomerDlg::ShowDetails(int row) {
     std::vector<std::string> f;
     if (!grid_.ReadRowFields(row, kPlacnik, f)) return;
-    const CodePage& cp = CurrentCodePage();
     const std::pair<int, int> shown[] = {
         {IDC_K1, kNazivK2},    {IDC_K2, kNaslovK},   {IDC_K3, kKrajK},
         {IDC_K4, kNazivK3},    {IDC_K5, kDavcnaSt},  {IDC_K7, kRabatnaSk},
@@ -125,7 +124,7 @@ void CCustomerDlg::ShowDetails(int row) {
     // As read: numbers keep their leading blanks (right-aligned); trailing
     // blanks show nothing.
     for (const auto& [id, field] : shown)
-        form().SetText(id, cp.ToUtf8(store::TrimRight(f[field])));
+        form().SetText(id, store::TrimRight(f[field]));
 }
 
 bool CCustomerDlg::OnCommand(int id) {
@@ -206,8 +205,8 @@ void CCustomerDlg::Open() {
         menu = types_[chosen].menu;
         kratica = types_[chosen].kratica;
     }
-    const CodePage& cp = CurrentCodePage();
-    auto field = [&](int f) { return cp.ToUtf8(store::TrimRight(grid_.ReadRowField(row, f))); };
+    // The grid gives its texts in UTF-8 already.
+    auto field = [&](int f) { return store::TrimRight(grid_.ReadRowField(row, f)); };
     if (menu == "IZD" || menu == "PRN") {
         const std::string number = store::NextDocumentNumber(menu, kratica);
         if (number.empty()) return;
@@ -228,7 +227,7 @@ void CCustomerDlg::Open() {
     } else if (menu == "PRE") {
         const std::string number = store::NextDocumentNumber("PRE", kratica);
         if (number.empty()) return;
-        auto stored = [&](int f) { return cp.ToUtf8(grid_.ReadRowField(row, f)); };
+        auto stored = [&](int f) { return grid_.ReadRowField(row, f); };
         NewReceiving receipt{number, stored(kKupec), stored(kNazivK1), stored(kNaslovK),
                              stored(kKrajK), kratica};
         if (StartNewReceiving(receipt)) EndDialog(0);

@@ -1,5 +1,7 @@
 #include "platform/device_root.h"
 
+#include "platform/file_system.h"
+
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -8,14 +10,6 @@ namespace vux {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::vector<std::string> SplitComponents(std::string_view path) {
     std::vector<std::string> parts;
@@ -32,17 +26,9 @@ std::vector<std::string> SplitComponents(std::string_view path) {
     return parts;
 }
 
-// The entry of `dir` whose name equals `name` ignoring ASCII case; an exact
-// match wins over others.
+// The entry of `dir` named `name` ignoring ASCII case, else `name` as given.
 std::string FindEntry(const fs::path& dir, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(dir / name, ec)) return name;
-    const std::string wanted = Lower(name);
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (Lower(entry) == wanted) return entry;
-    }
-    return name;
+    return io::FindIgnoringCase(dir, name).value_or(name);
 }
 
 bool IsInside(const fs::path& root, const fs::path& candidate) {

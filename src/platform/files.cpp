@@ -1,87 +1,65 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
+
+#include "platform/file_system.h"
 
 namespace vux::files {
 namespace fs = std::filesystem;
+using io::CurrentFileSystem;
 
 bool Exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
+    return CurrentFileSystem().IsFile(path) || CurrentFileSystem().IsFolder(path);
 }
 
-bool IsFolder(const fs::path& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
-}
+bool IsFolder(const fs::path& path) { return CurrentFileSystem().IsFolder(path); }
 
-Status CreateFolder(const fs::path& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return Status::Ok();
-    fs::create_directories(path, ec);
-    if (ec) return Status::IoError("cannot create folder " + path.string() + ": " + ec.message());
-    return Status::Ok();
-}
+Status CreateFolder(const fs::path& path) { return CurrentFileSystem().CreateFolder(path); }
 
 Status Copy(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        return Status::IoError("cannot copy " + from.string() + " to " + to.string() + ": " +
-                               ec.message());
+    auto in = CurrentFileSystem().Open(from, io::OpenMode::Read);
+    if (!in.ok()) return in.status().WithContext("cannot copy " + from.string());
+    auto out = CurrentFileSystem().Open(to, io::OpenMode::Create);
+    if (!out.ok()) return out.status().WithContext("cannot copy to " + to.string());
+    std::string buffer(size_t(1) << 16, '\0');
+    for (uint64_t offset = 0;;) {
+        size_t got = 0;
+        Status s = (*in)->ReadSome(offset, buffer.data(), buffer.size(), &got);
+        if (s.ok() && got > 0) s = (*out)->Write(offset, buffer.data(), got);
+        if (!s.ok()) return s.WithContext("cannot copy " + from.string() + " to " + to.string());
+        if (got == 0) break;
+        offset += got;
     }
-    return Status::Ok();
+    return (*out)->Sync();
 }
 
-Status Remove(const fs::path& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) return Status::IoError("cannot delete " + path.string() + ": " + ec.message());
-    return Status::Ok();
-}
+Status Remove(const fs::path& path) { return CurrentFileSystem().Remove(path); }
 
 Result<std::string> ReadAll(const fs::path& path, size_t maxBytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Status::NotFound("no file " + path.string());
-    auto size = fs::file_size(path, ec);
-    if (ec) return Status::IoError("cannot read " + path.string() + ": " + ec.message());
-    if (size > maxBytes) {
-        return Status::InvalidArgument("file too large (" + std::to_string(size) +
+    if (!CurrentFileSystem().IsFile(path)) return Status::NotFound("no file " + path.string());
+    auto in = CurrentFileSystem().Open(path, io::OpenMode::Read);
+    if (!in.ok()) return in.status();
+    auto size = (*in)->Size();
+    if (!size.ok()) return size.status();
+    if (*size > maxBytes) {
+        return Status::InvalidArgument("file too large (" + std::to_string(*size) +
                                        " bytes): " + path.string());
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::IoError("cannot open " + path.string());
-    std::string bytes(size, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    std::string bytes(*size, '\0');
+    size_t got = 0;
+    Status s = (*in)->ReadSome(0, bytes.data(), bytes.size(), &got);
+    if (!s.ok()) return s;
+    bytes.resize(got);
     return bytes;
 }
 
 Status WriteAll(const fs::path& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::IoError("cannot write " + path.string() + ": " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Status s = Status::IoError("cannot write " + path.string() + ": " + std::strerror(errno));
-            ::close(fd);
-            return s;
-        }
-        done += static_cast<size_t>(n);
-    }
-    bool synced = ::fsync(fd) == 0;
-    bool closed = ::close(fd) == 0;
-    if (!synced || !closed) return Status::IoError("cannot store " + path.string());
+    auto out = CurrentFileSystem().Open(path, io::OpenMode::Create);
+    if (!out.ok()) return out.status();
+    Status s = (*out)->Write(0, bytes.data(), bytes.size());
+    if (s.ok()) s = (*out)->Sync();
+    if (!s.ok()) return Status::IoError("cannot store " + path.string() + ": " + s.message());
     return Status::Ok();
 }
 
@@ -112,12 +90,9 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
 
 std::vector<fs::path> Find(const fs::path& folder, const std::string& pattern) {
     std::vector<fs::path> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (MatchesPattern(it->path().filename().string(), pattern)) found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    for (const std::string& name : CurrentFileSystem().List(folder))
+        if (MatchesPattern(name, pattern)) found.push_back(folder / name);
+    return found;  // List() gives names in order
 }
 
 }  // namespace vux::files

@@ -11,6 +11,7 @@ std::string Status::ToString() const {
         case Code::IoError: kind = "I/O error"; break;
         case Code::InvalidArgument: kind = "Invalid argument"; break;
         case Code::NotSupported: kind = "Not supported"; break;
+        case Code::Busy: kind = "In use"; break;
     }
     return std::string(kind) + ": " + message_;
 }

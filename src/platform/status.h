@@ -10,7 +10,7 @@ namespace vux {
 
 class Status {
 public:
-    enum class Code { Ok, NotFound, Corruption, IoError, InvalidArgument, NotSupported };
+    enum class Code { Ok, NotFound, Corruption, IoError, InvalidArgument, NotSupported, Busy };
 
     Status() = default;
     static Status Ok() { return Status(); }
@@ -23,6 +23,8 @@ public:
     static Status NotSupported(std::string msg) {
         return Status(Code::NotSupported, std::move(msg));
     }
+    // Held by another process (a table in use).
+    static Status Busy(std::string msg) { return Status(Code::Busy, std::move(msg)); }
 
     bool ok() const { return code_ == Code::Ok; }
     Code code() const { return code_; }
@@ -30,6 +32,7 @@ public:
     bool IsCorruption() const { return code_ == Code::Corruption; }
     bool IsIoError() const { return code_ == Code::IoError; }
     bool IsInvalidArgument() const { return code_ == Code::InvalidArgument; }
+    bool IsBusy() const { return code_ == Code::Busy; }
     const std::string& message() const { return message_; }
     // "Corruption: <message>", for logs and error output.
     std::string ToString() const;

@@ -11,6 +11,7 @@ CPreviewDlg::CPreviewDlg(const std::string& title, std::vector<std::string> line
     list.id = IDC_LINES;
     list.kind = window::ControlKind::ListBox;
     list.rect = {4, 4, 232, 282};
+    list.fixedFont = true;  // columns of the printout stay in line
     form().Add(list);
     form().AddButton(window::IDOK, "Zapri", {84, 292, 72, 22}, true);
 }

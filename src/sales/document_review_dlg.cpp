@@ -84,10 +84,8 @@ void CDocumentReviewDlg::Open() {
     if (!IsDataRow(selectedRow_)) return;
     std::vector<std::string> f;
     if (!grid_.ReadRowFields(selectedRow_, kHeaderFields, f)) return;
-    const CodePage& cp = CurrentCodePage();
-    ArchivedHeader header{cp.ToUtf8(f[1]), cp.ToUtf8(f[2]), cp.ToUtf8(f[3]),
-                          cp.ToUtf8(f[4]), cp.ToUtf8(f[5]), cp.ToUtf8(f[6]),
-                          cp.ToUtf8(f[7]), cp.ToUtf8(f[9])};
+    // The grid gives its texts in UTF-8 already.
+    ArchivedHeader header{f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[9]};
     ViewArchivedDocument(header);
 }
 
@@ -136,7 +134,7 @@ void CDocumentReviewDlg::OnGridClick(int id, int row, int col) {
     if (id != IDC_GRID || !IsDataRow(row)) return;
     selectedRow_ = row;
     selectedColumn_ = col;
-    ShowCustomer(store::TrimRight(grid_.ReadRowField(row, kKupec)));
+    ShowCustomer(CurrentCodePage().FromUtf8(store::TrimRight(grid_.ReadRowField(row, kKupec))));
 }
 
 void CDocumentReviewDlg::OnGridDoubleClick(int id, int row, int col) {

@@ -73,10 +73,12 @@ CHeaderPage::CHeaderPage(window::Rect area)
     f.AddButton(IDC_FINISH, "Zakljuci", {120, 190, 112, 24});
     f.AddButton(IDC_PRINT, "Tiskaj", {4, 220, 112, 24});
     f.AddButton(IDC_CANCEL_DOC, "Preklici", {120, 220, 112, 24});
+    f.AddButton(IDC_PREVIEW, "Predogled", {4, 250, 112, 24});
     // As in the dialog template: only "Potrdi" starts enabled.
     f.SetEnabled(IDC_FINISH, false);
     f.SetEnabled(IDC_PRINT, false);
     f.SetEnabled(IDC_CANCEL_DOC, false);
+    f.SetEnabled(IDC_PREVIEW, false);
 }
 
 bool CHeaderPage::IsHeaderConfirmed() const {
@@ -104,6 +106,8 @@ void CHeaderPage::OnInit() {
         // printed, finished or cancelled.
         for (int id : {IDC_CONFIRM, IDC_FINISH, IDC_PRINT, IDC_CANCEL_DOC}) f.SetEnabled(id, false);
     }
+    // What can be printed can be previewed.
+    f.SetEnabled(IDC_PREVIEW, f.Find(IDC_PRINT)->enabled);
     const std::string& opis = store::CurrentDocType().opis;
     if (!opis.empty()) typeLabel = CurrentCodePage().ToUtf8(opis) + ":";
     paymentType = storedPaymentType;
@@ -147,6 +151,9 @@ bool CHeaderPage::OnCommand(int id) {
             return true;
         case IDC_PRINT:
             PrintFromHeaderPage(*this);
+            return true;
+        case IDC_PREVIEW:
+            PreviewFromHeaderPage(*this);
             return true;
         case IDC_CANCEL_DOC:
             Cancel();
@@ -194,6 +201,7 @@ void CHeaderPage::Confirm() {
     f.SetText(IDC_CONFIRM, kSaveText);
     f.SetEnabled(IDC_CANCEL_DOC, true);
     f.SetEnabled(IDC_PRINT, true);
+    f.SetEnabled(IDC_PREVIEW, true);
     f.SetEnabled(IDC_FINISH, true);
     store::SetTransferLock();
 }

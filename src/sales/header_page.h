@@ -36,6 +36,7 @@ class CHeaderPage : public window::Page {
         IDC_FINISH = 1027,   // "Zakljuci"
         IDC_PRINT = 1028,    // "Tiskaj"
         IDC_CANCEL_DOC = 1029,  // "Preklici"
+        IDC_PREVIEW = 1030,     // "Predogled": the printout on screen
     };
     static constexpr const char* kConfirmText = "Potrdi";
     static constexpr const char* kSaveText = "Shrani";

@@ -18,7 +18,7 @@ inline constexpr const char* kAskFinish = "Zelite zakljuciti dokument?";
 inline constexpr const char* kAskFinishSure =
     "Ko je dokument zakljucen, ga ne morete vec popravljati. Nadaljujem?";
 inline constexpr const char* kAskCancel = "Zelite preklicati dokument?";
-inline constexpr const char* kPrintingNotAvailable = "Ta funkcija se ni na voljo";
+inline constexpr const char* kPrintDateNotStored = "Ne morem azurirati datuma izpisa";
 
 inline constexpr const char* kChooseLine = "Izberite postavko!";
 inline constexpr const char* kAskDeleteLine = "Res zelite brisati ";

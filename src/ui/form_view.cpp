@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +38,11 @@ QString Caption(const std::string& s) {
     return Q(s);
 }
 }  // namespace
+
+QFont ScaledFont(QFont font, double scale) {
+    font.setPixelSize(std::max(10, static_cast<int>(10 * scale)));
+    return font;
+}
 
 FormView::FormView(window::Window& owner, window::Window& top, std::function<void()> afterEvent,
                    QWidget* parent)
@@ -129,6 +135,10 @@ QWidget* FormView::MakeWidget(const Control& c) {
         case ControlKind::Button: {
             auto* b = new QPushButton(this);
             b->setAutoDefault(false);
+            // Keyboard users must see which button Enter and Space press.
+            b->setStyleSheet(
+                "QPushButton:focus { border: 2px solid palette(highlight); border-radius: 3px;"
+                " background: palette(button); }");
             connect(b, &QPushButton::clicked, this,
                     [this, id] { Deliver([this, id] { window::PressControl(top_, id); }); });
             return b;
@@ -306,8 +316,29 @@ void FormView::Apply(const Control& c) {
         else
             label->setText(Q(c.text));
     }
+    widget->setAccessibleName(Q(AccessibleName(c)));
     Place(c, widget);
     syncing_ = wasSyncing;
+}
+
+std::string FormView::AccessibleName(const Control& c) const {
+    switch (c.kind) {
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::Radio:
+        case ControlKind::GroupBox:
+        case ControlKind::Label:
+            return window::StripMnemonic(c.text);
+        default:
+            break;
+    }
+    // Edits, combos, lists, grids: the label just before them says what they are.
+    const auto& controls = owner_.form().controls();
+    for (auto it = controls.begin(); it != controls.end(); ++it)
+        if (it->id == c.id && it != controls.begin() &&
+            std::prev(it)->kind == ControlKind::Label)
+            return window::StripMnemonic(std::prev(it)->text);
+    return window::KindName(c.kind);
 }
 
 void FormView::Place(const Control& c, QWidget* widget) {
@@ -316,8 +347,12 @@ void FormView::Place(const Control& c, QWidget* widget) {
                         std::max(1, static_cast<int>(r.width * scaleX_)),
                         std::max(1, static_cast<int>(r.height * scaleY_)));
     QFont font = widget->font();
-    font.setPixelSize(std::max(10, static_cast<int>(10 * std::min(scaleX_, scaleY_))));
-    widget->setFont(font);
+    if (c.fixedFont) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+    }
+    widget->setFont(ScaledFont(font, std::min(scaleX_, scaleY_)));
 }
 
 void FormView::SetScale(double scaleX, double scaleY) {

@@ -16,6 +16,9 @@ class QTabWidget;
 
 namespace vux::ui {
 
+// The font of the 240 x 320 layout (10 pixels) at a scale.
+QFont ScaledFont(QFont font, double scale);
+
 class FormView : public QWidget, private window::FormObserver {
   public:
     // owner: the window whose form is drawn; top: the modal window that
@@ -52,6 +55,8 @@ class FormView : public QWidget, private window::FormObserver {
     QWidget* WidgetFor(const window::Window& window, int id) const;
     void Apply(const window::Control& control);
     void Place(const window::Control& control, QWidget* widget);
+    // What a screen reader says for the control.
+    std::string AccessibleName(const window::Control& control) const;
     void Deliver(const std::function<void()>& deliver);
 
     void ControlChanged(const window::Control& control) override;

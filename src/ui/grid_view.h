@@ -38,9 +38,18 @@ class GridView : public QTableView {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // A cut cell shows its whole text as a tip on hover or a long press.
+    bool viewportEvent(QEvent* event) override;
 
   private:
+    void FitRowsToFont();
+    int rowHeightHint() const;
+    void ShowWholeText(const QPoint& viewportPos, const QPoint& globalPos);
+
     GridModel* model_;
+    double scaleX_ = 1;
 };
 
 }  // namespace vux::ui

@@ -70,6 +70,17 @@ bool MapKey(const QKeyEvent* event, window::KeyPress* key) {
     return false;
 }
 
+// The largest scale up to `wanted` at which a form of w x h (plus `extra`
+// pixels of menu bar) fits the available part of the screen.
+double FittingScale(double wanted, int w, int h, int extra = 0) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || w <= 0 || h <= 0) return wanted;
+    QRect area = screen->availableGeometry();
+    double fit = std::min(static_cast<double>(area.width()) / w,
+                          static_cast<double>(area.height() - extra) / h);
+    return std::max(0.5, std::min(wanted, fit));
+}
+
 // Translates the keys of one window's widgets into the window layer's
 // standard behaviour (control_behaviour.h); only what it leaves (the editing
 // inside an edit) reaches the widget.
@@ -113,6 +124,7 @@ class FormDialog : public QDialog {
         if (!form.icon().empty()) setWindowIcon(IconFor(form.icon()));
         view_ = new FormView(
             dialog, dialog, [this] { AfterEvent(); }, this);
+        scale = FittingScale(scale, form.width(), form.height());
         resize(static_cast<int>(form.width() * scale), static_cast<int>(form.height() * scale));
         view_->setGeometry(rect());
         qApp->installEventFilter(new KeyRouter(
@@ -167,6 +179,7 @@ QtWindowSystem::QtWindowSystem() {
         double value = std::atof(s);
         if (value >= 0.5 && value <= 8) scale_ = value;
     }
+    shownScale_ = scale_;
 }
 
 void QtWindowSystem::Fail(const std::string& why) {
@@ -247,11 +260,33 @@ int QtWindowSystem::RunMain(window::FrameWindow& frame) {
             });
         }
     }
-    main.resize(
-        static_cast<int>(frame.form().width() * scale_),
-        static_cast<int>(frame.form().height() * scale_ + main.menuBar()->sizeHint().height()));
+    // The menu bar and its menus are scaled like the content, and the window
+    // fits the screen it is on, whatever the scale asked for.
+    int menuHeight = main.menuBar()->sizeHint().height();
+    double scale = FittingScale(scale_, frame.form().width(), frame.form().height(), menuHeight);
+    main.menuBar()->setFont(ScaledFont(main.menuBar()->font(), scale));
+    for (QMenu* menu : main.menuBar()->findChildren<QMenu*>())
+        menu->setFont(ScaledFont(menu->font(), scale));
+    menuHeight = main.menuBar()->sizeHint().height();
+    scale = FittingScale(scale_, frame.form().width(), frame.form().height(), menuHeight);
+    shownScale_ = scale;
+    QSize size(static_cast<int>(frame.form().width() * scale),
+               static_cast<int>(frame.form().height() * scale + menuHeight));
+    // The view follows the window's size: a few pixels of menu bar more than
+    // its size hint said must not push the window off the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    main.resize(size);
     // A start-up that already ended (a cancelled login) shows no main window.
-    if (!frame.closed()) main.show();
+    if (!frame.closed()) {
+        main.show();
+        // With its frame too, as far as the window system has told it yet.
+        if (QScreen* screen = main.screen()) {
+            QSize room = screen->availableGeometry().size() -
+                         (main.frameGeometry().size() - main.size());
+            if (main.size().boundedTo(room) != main.size()) main.resize(main.size().boundedTo(room));
+        }
+    }
     main_ = &main;
     for (const auto& [fd, onReadable] : watches_) {
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &main);
@@ -275,6 +310,7 @@ int QtWindowSystem::RunMain(window::FrameWindow& frame) {
     int code = frame.closed() ? frame.closeCode() : loop.exec();
     stepper.stop();
     main_ = nullptr;
+    shownScale_ = scale_;
     watches_.clear();
     if (driver_) driver_->Closed(frame, code);
     return code;
@@ -318,21 +354,29 @@ bool QtWindowSystem::Run(const window::MessageBoxSpec& box) {
         case window::Icon::None:
             break;
     }
+    // The program speaks Slovenian: the buttons too, whatever Qt's locale
+    // (they stay Qt's standard buttons, so roles and tests find them).
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     switch (box.buttons) {
         case window::Buttons::Ok:
             yes = message.addButton(QMessageBox::Ok);
+            yes->setText(QStringLiteral("V redu"));
             break;
         case window::Buttons::YesNo:
             yes = message.addButton(QMessageBox::Yes);
             no = message.addButton(QMessageBox::No);
+            yes->setText(QStringLiteral("Da"));
+            no->setText(QStringLiteral("Ne"));
             break;
         case window::Buttons::OkCancel:
             yes = message.addButton(QMessageBox::Ok);
             no = message.addButton(QMessageBox::Cancel);
+            yes->setText(QStringLiteral("V redu"));
+            no->setText(QStringLiteral("Preklici"));
             break;
     }
+    message.setFont(ScaledFont(message.font(), shownScale_));
     message.setDefaultButton(yes);
     if (no) message.setEscapeButton(no);
     if (box.topmost) message.setWindowFlag(Qt::WindowStaysOnTopHint, true);

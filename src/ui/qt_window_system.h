@@ -59,6 +59,7 @@ class QtWindowSystem : public window::WindowSystem, private window::Messages {
     QWidget* main_ = nullptr;  // the main window while RunMain runs
     int delayMs_ = 300;
     double scale_ = 2;
+    double shownScale_ = 2;  // the main window's scale once fitted to the screen
     std::string failure_;
 };
 

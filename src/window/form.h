@@ -53,6 +53,7 @@ struct Control {
     bool isDefault = false;          // the button Enter presses
     bool readOnly = false;           // edits
     bool multiLine = false;          // edits and labels
+    bool fixedFont = false;          // list boxes: every character one column wide
     int group = 0;                   // radios of one group exclude each other
     std::vector<std::string> items;  // combo, list box, tab control
     int selected = -1;               // index into items, -1 for none

@@ -23,6 +23,13 @@ std::string GridRow(GridSource& grid, int row) {
     return line;
 }
 
+// One line per item, as the box shows them; the chosen one is marked.
+void DescribeList(const Control& c, std::vector<std::string>& lines) {
+    lines.push_back("  list " + std::to_string(c.id) + ":");
+    for (size_t i = 0; i < c.items.size(); ++i)
+        lines.push_back((static_cast<int>(i) == c.selected ? "   >" : "    ") + c.items[i]);
+}
+
 void DescribeGrid(GridSource& grid, int gridRows, std::vector<std::string>& lines) {
     lines.push_back("  grid: " + GridRow(grid, 0));
     const int last = std::min(grid.RowCount() - 1, gridRows);
@@ -48,13 +55,6 @@ std::string DescribeControl(const Control& c) {
             return "  combo " + std::to_string(c.id) + ": " + c.SelectedItem();
         case ControlKind::CheckBox:
         case ControlKind::Radio: return std::string("  (") + (c.checked ? "x" : " ") + ") " + c.text;
-        case ControlKind::ListBox: {
-            std::string line = "  list " + std::to_string(c.id) + ":";
-            for (size_t i = 0; i < c.items.size(); ++i) {
-                line += (static_cast<int>(i) == c.selected ? " >" : " ") + c.items[i];
-            }
-            return line;
-        }
         case ControlKind::TabControl: {
             std::string line = "  tabs:";
             for (size_t i = 0; i < c.items.size(); ++i) {
@@ -83,6 +83,10 @@ std::vector<std::string> DescribeWindow(Window& window, int gridRows) {
     for (const Control* c : shown) {
         if (c->kind == ControlKind::Grid) {
             if (c->grid) DescribeGrid(*c->grid, gridRows, lines);
+            continue;
+        }
+        if (c->kind == ControlKind::ListBox) {
+            DescribeList(*c, lines);
             continue;
         }
         std::string line = DescribeControl(*c);

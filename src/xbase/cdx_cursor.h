@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // A position in one tag, moved in the tag's order: ascending, or from the
 // greatest key down for a descending tag. A cursor survives changes to the
 // tag: it finds its entry again (or the one after it) when the tree changed.

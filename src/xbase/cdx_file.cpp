@@ -82,6 +82,8 @@ Result<std::unique_ptr<CdxFile>> CdxFile::OpenStore(std::unique_ptr<CdxPageStore
                                   std::to_string(header->keyLength));
     }
     file->header_ = *header;
+    file->markedAtOpen_ = file->marked_ =
+        std::memcmp(header->raw.data() + kHdrUnstoredMark, kUnstoredMark, 4) == 0;
     file->directory_ = std::make_unique<CdxTag>(*file, "", 0, *header);
     file->directory_->isDirectory_ = true;
     s = file->LoadDirectory();
@@ -449,7 +451,26 @@ Status CdxFile::Flush() {
         s = store_->Truncate(end_);
         if (!s.ok()) return s.WithContext(name());
     }
-    return store_->Sync();
+    s = store_->Sync();
+    if (!s.ok() || !marked_) return s;
+    return WriteMark(false);
+}
+
+Status CdxFile::WriteMark(bool set) {
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    if (set) std::memcpy(bytes, kUnstoredMark, 4);
+    std::memcpy(header_.raw.data() + kHdrUnstoredMark, bytes, 4);
+    Status s = store_->Write(kHdrUnstoredMark, bytes, 4);
+    if (s.ok()) s = store_->Sync();
+    if (!s.ok()) return s.WithContext(name());
+    marked_ = set;
+    if (!set) markedAtOpen_ = false;
+    return Status::Ok();
+}
+
+Status CdxFile::MarkChanging() {
+    if (!writable_) return Status::IoError(name() + ": index is open read-only");
+    return marked_ ? Status::Ok() : WriteMark(true);
 }
 
 Status CdxFile::Close() {

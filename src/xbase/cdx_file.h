@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // A compound index file: its header, the tag directory and the tags, with a
 // bounded cache of decoded pages shared by all tags. Changes stay in the cache
 // until Flush() or Close() writes them (closing always flushes).
@@ -61,8 +62,17 @@ class CdxFile {
     // By name, ASCII case ignored, blanks at the end ignored; nullptr if none.
     CdxTag* FindTag(std::string_view name);
 
-    // Writes every changed page and header and syncs the file.
+    // Writes every changed page and header and syncs the file; then clears
+    // the "not stored" mark when it is set.
     Status Flush();
+
+    // The "not stored" mark (docs/formats/cdx.md): set and synced before the
+    // first change after the file was stored, cleared by Flush(). A file
+    // opened with the mark set may not match its table.
+    Status MarkChanging();
+    bool markedAtOpen() const { return markedAtOpen_; }
+    // Writes nothing more (a change went in half): the mark stays on disk.
+    void Abandon() { writable_ = false; }
     Status Close();
 
     // Definition of each tag as stored, for rebuilding the file.
@@ -106,6 +116,9 @@ class CdxFile {
 
     std::unique_ptr<CdxPageStore> store_;
     bool writable_;
+    bool marked_ = false;
+    bool markedAtOpen_ = false;
+    Status WriteMark(bool set);
     CdxHeader header_;
     bool headerDirty_ = false;
     std::unique_ptr<CdxTag> directory_;

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Byte layout of FoxPro compound index files (.CDX): page size, header
 // offsets, option bits and the endian helpers the readers and writers share.
 // The format is written up in docs/formats/cdx.md.
@@ -21,6 +22,10 @@ constexpr size_t kHdrChangeCount = 8;
 constexpr size_t kHdrKeyLength = 12;
 constexpr size_t kHdrOptions = 14;
 constexpr size_t kHdrSignature = 15;
+// File header only: "VXNS" while the index holds changes not yet stored
+// (reserved bytes other tools write as zero and ignore).
+constexpr size_t kHdrUnstoredMark = 16;
+inline constexpr char kUnstoredMark[4] = {'V', 'X', 'N', 'S'};
 constexpr size_t kHdrDescending = 502;
 constexpr size_t kHdrForOffset = 504;
 constexpr size_t kHdrForLength = 506;

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // One page of a tag's B-tree decoded into full keys, and the codec between
 // that form and the page bytes (interior pages with whole keys, compact
 // leaves with bit-packed entries and dup/trail compression; docs/formats/cdx.md).

@@ -1,43 +1,29 @@
 #include "xbase/cdx_page_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "platform/file_system.h"
 
 namespace vux::xbase {
 namespace {
 
+// Pages in a file reached through the file seam.
 class FileStore : public CdxPageStore {
   public:
-    FileStore(int fd, std::string name, uint64_t size)
-        : fd_(fd), name_(std::move(name)), size_(size) {}
-    ~FileStore() override { ::close(fd_); }
+    FileStore(std::unique_ptr<io::File> file, uint64_t size)
+        : file_(std::move(file)), size_(size) {}
 
     Status Read(uint64_t offset, uint8_t* out, size_t n) override {
         if (offset + n > size_)
-            return Status::Corruption(name_ + ": read past the end of the file");
-        size_t done = 0;
-        while (done < n) {
-            ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return Status::IoError(name_ + ": " + std::strerror(errno));
-            if (got == 0) return Status::Corruption(name_ + ": file ends early");
-            done += static_cast<size_t>(got);
-        }
-        return Status::Ok();
+            return Status::Corruption(name() + ": read past the end of the file");
+        Status s = file_->Read(offset, reinterpret_cast<char*>(out), n);
+        if (s.IsCorruption()) return Status::Corruption(name() + ": file ends early");
+        return s;
     }
 
     Status Write(uint64_t offset, const uint8_t* data, size_t n) override {
-        size_t done = 0;
-        while (done < n) {
-            ssize_t put = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(offset + done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return Status::IoError(name_ + ": " + std::strerror(errno));
-            done += static_cast<size_t>(put);
-        }
+        Status s = file_->Write(offset, reinterpret_cast<const char*>(data), n);
+        if (!s.ok()) return s;
         if (offset + n > size_) size_ = offset + n;
         return Status::Ok();
     }
@@ -45,23 +31,18 @@ class FileStore : public CdxPageStore {
     uint64_t Size() const override { return size_; }
 
     Status Truncate(uint64_t size) override {
-        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-            return Status::IoError(name_ + ": " + std::strerror(errno));
-        }
+        Status s = file_->Truncate(size);
+        if (!s.ok()) return s;
         size_ = size;
         return Status::Ok();
     }
 
-    Status Sync() override {
-        if (::fsync(fd_) != 0) return Status::IoError(name_ + ": " + std::strerror(errno));
-        return Status::Ok();
-    }
+    Status Sync() override { return file_->Sync(); }
 
-    const std::string& name() const override { return name_; }
+    const std::string& name() const override { return file_->name(); }
 
   private:
-    int fd_;
-    std::string name_;
+    std::unique_ptr<io::File> file_;
     uint64_t size_;
 };
 
@@ -99,22 +80,17 @@ class MemoryStore : public CdxPageStore {
 
 Result<std::unique_ptr<CdxPageStore>> OpenCdxFileStore(const std::filesystem::path& path,
                                                        bool writable, bool create) {
-    int flags = O_CLOEXEC | (writable || create ? O_RDWR : O_RDONLY);
-    if (create) flags |= O_CREAT | O_TRUNC;
-    int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0) {
-        std::string why = std::strerror(errno);
-        if (errno == ENOENT) return Status::NotFound("no index file " + path.string());
-        return Status::IoError("cannot open " + path.string() + ": " + why);
+    io::OpenMode mode = create     ? io::OpenMode::Create
+                        : writable ? io::OpenMode::ReadWrite
+                                   : io::OpenMode::Read;
+    auto file = io::CurrentFileSystem().Open(path, mode);
+    if (!file.ok()) {
+        if (file.status().IsNotFound()) return Status::NotFound("no index file " + path.string());
+        return file.status();
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        std::string why = std::strerror(errno);
-        ::close(fd);
-        return Status::IoError("cannot open " + path.string() + ": " + why);
-    }
-    return std::unique_ptr<CdxPageStore>(
-        new FileStore(fd, path.string(), static_cast<uint64_t>(st.st_size)));
+    auto size = (*file)->Size();
+    if (!size.ok()) return size.status();
+    return std::unique_ptr<CdxPageStore>(new FileStore(std::move(*file), *size));
 }
 
 std::unique_ptr<CdxPageStore> MakeCdxMemoryStore(std::string bytes, std::string name) {

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Where the pages of an index file live: a real file (pread/pwrite) or a
 // byte buffer (fuzzing, tests, fault injection). Offsets are byte offsets.
 #pragma once

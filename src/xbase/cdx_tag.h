@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // One tag of a compound index: its header (expressions, options) and its
 // B-tree of (key, record number) entries, changed in place. Keys are raw
 // bytes of exactly keyLength(); encode values with index_key.h.

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // The 1024-byte header block of a CDX file and of each of its tags: root,
 // free list, key length, options, direction and the expression texts.
 #pragma once

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // The database context: owns the tables opened or created through it until
 // they are closed one by one or all together (CloseAll, e.g. at the end of
 // a print job). One context serves the process.

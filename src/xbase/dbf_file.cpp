@@ -1,12 +1,6 @@
 #include "xbase/dbf_file.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -19,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using RegistryKey = std::pair<uint64_t, uint64_t>;
+using io::CurrentFileSystem;
 
 std::map<RegistryKey, std::weak_ptr<DbfFile>>& Registry() {
     static std::map<RegistryKey, std::weak_ptr<DbfFile>> registry;
@@ -26,55 +21,38 @@ std::map<RegistryKey, std::weak_ptr<DbfFile>>& Registry() {
 }
 
 bool KeyOf(const fs::path& p, RegistryKey& key) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return false;
-    key = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    auto id = CurrentFileSystem().Identity(p);
+    if (!id) return false;
+    key = {id->device, id->inode};
     return true;
 }
 
 constexpr size_t kPackChunk = 1u << 16;
+// How long an open waits for another program's lock (docs/formats/locking.md).
+constexpr int kWriterWaitMs = 1000;
+constexpr int kReaderWaitMs = 3000;
 
 }  // namespace
 
 DbfFile::~DbfFile() {
-    for (TableObserver* o : observers_) o->OnClose();
-    (void)Flush();
-    if (mapped_) ::munmap(const_cast<char*>(mapped_), mappedLength_);
-    if (fd_ >= 0) ::close(fd_);
+    (void)Flush();  // Table::Close flushed and reported; this is for dropped handles
+    std::vector<TableObserver*> observers = std::move(observers_);
+    observers_.clear();
+    for (TableObserver* o : observers) o->OnClose();
+    if (mapped_) file_->Unmap(mapped_, mappedLength_);
     auto& reg = Registry();
     auto it = reg.find({registryKey_[0], registryKey_[1]});
     if (it != reg.end() && it->second.expired()) reg.erase(it);
 }
 
-Status DbfFile::Fail(const std::string& problem) const {
-    return Status::IoError(name_ + ": " + problem + ": " + std::strerror(errno));
-}
-
 Status DbfFile::PRead(char* data, size_t size, uint64_t offset) const {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail("cannot read");
-        }
-        if (n == 0) return Status::Corruption(name_ + ": unexpected end of file");
-        done += static_cast<size_t>(n);
-    }
-    return Status::Ok();
+    return file_->Read(offset, data, size);
 }
 
 Status DbfFile::PWrite(const char* data, size_t size, uint64_t offset) {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail("cannot write");
-        }
-        done += static_cast<size_t>(n);
-    }
+    Status s = file_->Write(offset, data, size);
+    if (!s.ok()) return s;
     dirty_ = true;
     return Status::Ok();
 }
@@ -104,13 +82,18 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Open(const fs::path& tableFile, bool w
 }
 
 Status DbfFile::Load(bool writable) {
-    fd_ = ::open(path_.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) return Fail(writable ? "cannot open for writing" : "cannot open");
+    auto opened =
+        CurrentFileSystem().Open(path_, writable ? io::OpenMode::ReadWrite : io::OpenMode::Read);
+    if (!opened.ok()) return opened.status();
+    file_ = std::move(*opened);
     writable_ = writable;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return Fail("cannot read file size");
-    if (!S_ISREG(st.st_mode)) return Status::InvalidArgument(name_ + ": not a file");
-    uint64_t size = static_cast<uint64_t>(st.st_size);
+    // docs/formats/locking.md: one writer, or readers; never both.
+    Status locked = file_->Lock(writable ? io::LockMode::Exclusive : io::LockMode::Shared,
+                                writable ? kWriterWaitMs : kReaderWaitMs);
+    if (!locked.ok()) return locked;
+    auto fileSize = file_->Size();
+    if (!fileSize.ok()) return fileSize.status();
+    uint64_t size = *fileSize;
 
     char prefix[kDbfFixedHeaderSize] = {};
     if (size < kDbfFixedHeaderSize)
@@ -138,6 +121,16 @@ Status DbfFile::Load(bool writable) {
         s = PRead(&flag, 1, RecordOffset(stated + 1));
         if (!s.ok()) return s;
         if (flag == ' ' || flag == '*') layout_.recordCount = static_cast<uint32_t>(whole);
+    }
+    if (layout_.recordCount > 0) {
+        // A header length that is off shifts every record: the first flag shows it.
+        char flag = 0;
+        s = PRead(&flag, 1, RecordOffset(1));
+        if (!s.ok()) return s;
+        if (flag != ' ' && flag != '*')
+            return Status::Corruption(name_ + ": the first record does not start where the "
+                                              "header says (header length " +
+                                      std::to_string(layout_.headerLength) + " damaged?)");
     }
     if (layout_.recordCount != stated) {
         recovered_ = name_ + ": the header counts " + std::to_string(stated) +
@@ -168,25 +161,32 @@ Status DbfFile::Load(bool writable) {
 }
 
 void DbfFile::Remap(uint64_t minimumLength) {
-    if (mapped_) ::munmap(const_cast<char*>(mapped_), mappedLength_);
+    if (mapped_) file_->Unmap(mapped_, mappedLength_);
     mapped_ = nullptr;
     mappedLength_ = 0;
     ++generation_;  // handles drop pointers into the old mapping
     if (minimumLength == 0) return;
     uint64_t length = std::max<uint64_t>(minimumLength * 2, uint64_t(1) << 24);
-    void* p = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, 0);
-    if (p == MAP_FAILED) return;  // reads fall back to pread
-    mapped_ = static_cast<const char*>(p);
-    mappedLength_ = length;
+    mapped_ = file_->Map(length);
+    if (mapped_) mappedLength_ = length;  // else reads use ReadRecords
 }
 
 Status DbfFile::MakeWritable() {
     if (writable_) return Status::Ok();
-    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return Fail("cannot open for writing");
-    ::close(fd_);
-    fd_ = fd;
+    auto opened = CurrentFileSystem().Open(path_, io::OpenMode::ReadWrite);
+    if (!opened.ok()) return opened.status();
+    // The reader's lock is given up for the writer's; kept when that fails.
+    file_->Unlock();
+    Status locked = (*opened)->Lock(io::LockMode::Exclusive, kWriterWaitMs);
+    if (!locked.ok()) {
+        (void)file_->Lock(io::LockMode::Shared, kReaderWaitMs);  // the error is `locked`
+        return locked;
+    }
+    if (mapped_) file_->Unmap(mapped_, mappedLength_);
+    mapped_ = nullptr;
+    file_ = std::move(*opened);
     writable_ = true;
+    Remap(RecordOffset(layout_.recordCount + 1) + 1);
     if (memo_) return memo_->ReopenWritable();
     return Status::Ok();
 }
@@ -198,12 +198,21 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfL
         if (auto it = reg.find(key); it != reg.end() && !it->second.expired())
             return Status::InvalidArgument(tableFile.string() + ": the table is open");
     }
+    // A table in use elsewhere is not emptied under its writer or readers.
+    io::FileSystem& fsys = CurrentFileSystem();
+    std::unique_ptr<io::File> existing;
+    if (fsys.IsFile(tableFile)) {
+        auto opened = fsys.Open(tableFile, io::OpenMode::ReadWrite);
+        if (!opened.ok()) return opened.status();
+        existing = std::move(*opened);
+        Status locked = existing->Lock(io::LockMode::Exclusive, kWriterWaitMs);
+        if (!locked.ok()) return locked;
+    }
     // Stale companions would describe another table.
     for (const char* ext : {".fpt", ".dbt", ".cdx"}) {
         if (auto old = FindCompanion(tableFile, ext)) {
-            std::error_code ec;
-            fs::remove(*old, ec);
-            if (ec) return Status::IoError(old->string() + ": cannot delete: " + ec.message());
+            Status s = CurrentFileSystem().Remove(*old);
+            if (!s.ok()) return s;
         }
     }
     LocalTime now = CurrentClock().Now();
@@ -211,20 +220,20 @@ Result<std::shared_ptr<DbfFile>> DbfFile::Create(const fs::path& tableFile, DbfL
     std::string bytes = BuildDbfHeader(layout);
     StoreHeaderCountAndDate(bytes.data(), 0, now.year, now.month, now.day);
     bytes.push_back(0x1A);
-    int fd = ::open(tableFile.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return Status::IoError(tableFile.string() + ": cannot create: " + std::strerror(errno));
-    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-              ::fsync(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    if (!ok) return Status::IoError(tableFile.string() + ": cannot write: " + std::strerror(err));
+    {
+        auto created = fsys.Open(tableFile, io::OpenMode::Create);
+        if (!created.ok()) return created.status();
+        Status s = (*created)->Write(0, bytes.data(), bytes.size());
+        if (s.ok()) s = (*created)->Sync();
+        if (!s.ok()) return s;
+    }
     if (layout.memoKind != MemoKind::None) {
         fs::path memoPath = tableFile;
         memoPath.replace_extension(".fpt");
         auto memo = MemoFile::Create(memoPath);
         if (!memo.ok()) return memo.status();
     }
+    existing.reset();  // the open below takes the writer's lock itself
     return Open(tableFile, true);
 }
 
@@ -247,13 +256,13 @@ Status DbfFile::ReadRecords(uint32_t first, uint32_t count, char* out) const {
 Status DbfFile::ReserveForAppends(uint64_t from) {
     uint64_t length = kAppendBuffer + layout_.recordLength + 1;
     if (from + length <= reservedEnd_) return Status::Ok();
-    int r =
-        ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(length));
-    if (r == 0) {
+    Status r = file_->Reserve(from, length);
+    if (r.ok()) {
         reservedEnd_ = from + length;
         return Status::Ok();
     }
-    if (errno == ENOSPC || errno == EDQUOT) return Fail("cannot add a record");
+    if (r.code() != Status::Code::NotSupported)
+        return Status::IoError(name_ + ": cannot add a record: " + r.message());
     gatherAppends_ = false;  // no reservation here: records are written one by one
     return Status::Ok();
 }
@@ -341,7 +350,15 @@ Result<uint32_t> DbfFile::Append(std::string_view bytes) {
         Status r = o->AfterRecordChange(change);
         if (after.ok() && !r.ok()) after = r;
     }
-    if (!after.ok()) return after;
+    if (!after.ok()) {
+        // Still only in memory: taken back, so a failed append stores nothing.
+        if (gatherAppends_ && !pending_.empty() && recno == layout_.recordCount) {
+            pending_.resize(pending_.size() - bytes.size());
+            layout_.recordCount = recno - 1;
+            ++generation_;
+        }
+        return after;
+    }
     return recno;
 }
 
@@ -356,9 +373,18 @@ Status DbfFile::StoreCountAndDate() {
     return PWrite(h + 1, 7, 1);
 }
 
+Status DbfFile::BeforeRewrite() {
+    for (TableObserver* o : observers_) {
+        Status s = o->BeforeRewrite();
+        if (!s.ok()) return s;
+    }
+    return Status::Ok();
+}
+
 Status DbfFile::Pack() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
     Status written = WritePending();
+    if (written.ok()) written = BeforeRewrite();
     if (!written.ok()) return written;
     const uint32_t rl = layout_.recordLength;
     const uint32_t perChunk = std::max<uint32_t>(1, static_cast<uint32_t>(kPackChunk / rl));
@@ -387,9 +413,10 @@ Status DbfFile::Pack() {
     }
     layout_.recordCount = kept;
     uint64_t end = RecordOffset(kept + 1);
-    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) return Fail("cannot shorten");
+    Status s = file_->Truncate(end);
+    if (!s.ok()) return s;
     char eof = 0x1A;
-    Status s = PWrite(&eof, 1, end);
+    s = PWrite(&eof, 1, end);
     if (!s.ok()) return s;
     s = StoreCountAndDate();
     if (!s.ok()) return s;
@@ -402,14 +429,17 @@ Status DbfFile::Pack() {
 
 Status DbfFile::Zap() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
+    Status before = BeforeRewrite();
+    if (!before.ok()) return before;
     pending_.clear();
     reservedEnd_ = 0;
     ++generation_;
     layout_.recordCount = 0;
     uint64_t end = layout_.headerLength;
-    if (::ftruncate(fd_, static_cast<off_t>(end)) != 0) return Fail("cannot empty");
+    Status s = file_->Truncate(end);
+    if (!s.ok()) return s;
     char eof = 0x1A;
-    Status s = PWrite(&eof, 1, end);
+    s = PWrite(&eof, 1, end);
     if (!s.ok()) return s;
     s = StoreCountAndDate();
     if (!s.ok()) return s;
@@ -424,24 +454,43 @@ Status DbfFile::Zap() {
     return s;
 }
 
+Status DbfFile::SetHeaderFlags(uint8_t bits) {
+    char flags = 0;
+    Status s = PRead(&flags, 1, 28);
+    if (!s.ok()) return s;
+    if ((static_cast<uint8_t>(flags) & bits) == bits) return Status::Ok();
+    flags = static_cast<char>(static_cast<uint8_t>(flags) | bits);
+    s = PWrite(&flags, 1, 28);
+    if (s.ok()) layout_.tableFlags = static_cast<uint8_t>(flags);
+    return s;
+}
+
 Status DbfFile::Flush() {
-    if (!writable_ || !dirty_) return Status::Ok();
-    Status s = WritePending();
-    if (!s.ok()) return s;
-    if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
-        // Give back the room reserved past the end of the file.
-        if (::ftruncate(fd_, static_cast<off_t>(RecordOffset(layout_.recordCount + 1) + 1)) != 0)
-            return Fail("cannot write");
-        reservedEnd_ = 0;
+    if (!writable_) return Status::Ok();
+    if (dirty_) {
+        Status s = WritePending();
+        if (!s.ok()) return s;
+        if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
+            // Give back the room reserved past the end of the file.
+            s = file_->Truncate(RecordOffset(layout_.recordCount + 1) + 1);
+            if (!s.ok()) return s;
+            reservedEnd_ = 0;
+        }
+        s = StoreCountAndDate();
+        if (!s.ok()) return s;
+        s = file_->Sync();
+        if (!s.ok()) return s;
+        if (memo_) {
+            s = memo_->Sync();
+            if (!s.ok()) return s;
+        }
+        dirty_ = false;
     }
-    s = StoreCountAndDate();
-    if (!s.ok()) return s;
-    if (::fsync(fd_) != 0) return Fail("cannot sync");
-    if (memo_) {
-        s = memo_->Sync();
+    // The index follows the table it describes: stored after it.
+    for (TableObserver* o : observers_) {
+        Status s = o->OnFlush();
         if (!s.ok()) return s;
     }
-    dirty_ = false;
     return Status::Ok();
 }
 

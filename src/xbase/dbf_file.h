@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // The open table file shared by every handle of one table in the process.
 //
 // Handles (Table) open the same file through a process-wide registry keyed
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 #include "xbase/dbf_header.h"
 #include "xbase/memo_file.h"
@@ -72,6 +74,8 @@ class DbfFile {
     Status Pack();
     // Removes every record and every memo.
     Status Zap();
+    // Sets bits of the header's flag byte (offset 28), e.g. "has a production index".
+    Status SetHeaderFlags(uint8_t bits);
     // Writes the gathered appends and the header (count, last-update date)
     // when anything changed and syncs the table and memo files.
     Status Flush();
@@ -85,11 +89,11 @@ class DbfFile {
 
   private:
     DbfFile() = default;
-    Status Fail(const std::string& problem) const;
     Status PWrite(const char* data, size_t size, uint64_t offset);
     Status PRead(char* data, size_t size, uint64_t offset) const;
     Status Load(bool writable);
     Status StoreCountAndDate();
+    Status BeforeRewrite();
     Status MakeWritable();
     // Maps the file (with room to grow) for reading; without a mapping reads use pread.
     void Remap(uint64_t minimumLength);
@@ -99,7 +103,7 @@ class DbfFile {
 
     std::filesystem::path path_;
     std::string name_;
-    int fd_ = -1;
+    std::unique_ptr<io::File> file_;
     bool writable_ = false;
     bool dirty_ = false;
     uint64_t generation_ = 1;

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // The DBF file header and field descriptors: parsing with every bound
 // checked, and building for new tables (docs/formats/dbf.md).
 #pragma once

@@ -1,28 +1,20 @@
 #include "xbase/dbf_paths.h"
 
 #include <string>
-#include <system_error>
 
+#include "platform/file_system.h"
 #include "xbase/schema.h"
 
 namespace vux::xbase {
 namespace fs = std::filesystem;
 namespace {
 
-bool IsFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
+bool IsFile(const fs::path& p) { return io::CurrentFileSystem().IsFile(p); }
 
 std::optional<fs::path> FindIgnoringCase(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    fs::path dir = folder.empty() ? fs::path(".") : folder;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        if (NamesEqual(it->path().filename().string(), name) && IsFile(it->path()))
-            return folder.empty() ? it->path().filename() : it->path();
-    }
-    return std::nullopt;
+    auto found = io::FindIgnoringCase(folder, name, true);
+    if (!found) return std::nullopt;
+    return folder.empty() ? fs::path(*found) : folder / *found;
 }
 
 bool HasDbfExtension(const fs::path& p) {

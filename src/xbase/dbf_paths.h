@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Finding a table file and its companions on a case-sensitive file system.
 #pragma once
 

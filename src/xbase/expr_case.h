@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Letter case of 8-bit table texts, for UPPER() and LOWER(): a byte map per
 // code page, so that Windows-1250 letters such as č š ž change case too.
 #pragma once

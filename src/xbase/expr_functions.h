@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // The built-in functions: their signatures, result lengths and evaluation.
 // Internal to the expression pipeline; errors come back without a position.
 #pragma once

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Splits expression text into tokens. Internal to the expression pipeline.
 #pragma once
 

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Number rules of the expression language: rounding, STR() formatting, VAL()
 // reading. Independent of the program's locale (always a decimal point).
 #pragma once

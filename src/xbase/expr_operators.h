@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Tree nodes for fields and operators, with their type rules. Internal to the
 // expression pipeline; errors come back without a position (the parser adds it).
 #pragma once

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Parses tokens into a bound, type-checked tree, folding constant parts.
 // Internal to the expression pipeline.
 #pragma once

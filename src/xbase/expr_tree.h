@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // The compiled form of an expression: a typed tree whose field leaves are
 // already bound. Internal to the expression pipeline.
 #pragma once

@@ -1,9 +1,8 @@
 #include "xbase/index_dbc.h"
 
-#include <fstream>
-
 #include <optional>
 
+#include "platform/file_system.h"
 #include "xbase/dbf_paths.h"
 #include "xbase/table.h"
 
@@ -24,16 +23,16 @@ std::string Underscored(std::string s) {
 
 // The NUL-padded path stored after the field descriptors of FoxPro tables.
 std::string BackLink(const std::filesystem::path& tableFile) {
-    std::ifstream in(tableFile, std::ios::binary);
+    auto in = io::CurrentFileSystem().Open(tableFile, io::OpenMode::Read);
+    if (!in.ok()) return "";
     char head[32];
-    if (!in.read(head, 32)) return "";
+    if (!(*in)->Read(0, head, 32).ok()) return "";
     uint8_t version = static_cast<uint8_t>(head[0]);
     if (version != 0x30 && version != 0x31 && version != 0x32) return "";
     size_t headerLength = static_cast<uint8_t>(head[8]) | (static_cast<uint8_t>(head[9]) << 8);
     if (headerLength < 32 + 1 + 263 || headerLength > 65535) return "";
     std::string header(headerLength, '\0');
-    in.seekg(0);
-    if (!in.read(header.data(), static_cast<std::streamsize>(headerLength))) return "";
+    if (!(*in)->Read(0, header.data(), headerLength).ok()) return "";
     size_t end = header.find('\x0D', 32);
     while (end != std::string::npos && (end - 32) % 32 != 0) end = header.find('\x0D', end + 1);
     if (end == std::string::npos || end + 1 + 263 > headerLength) return "";
@@ -48,18 +47,12 @@ Result<std::vector<std::string>> LongFieldNames(const std::filesystem::path& tab
     for (char& c : link)
         if (c == '\\') c = '/';
     // The link's spelling may differ in case from the file's.
-    std::filesystem::path wanted = tableFile.parent_path() / link;
+    // Only a container beside the table is followed: a link with folders
+    // in it could lead anywhere.
+    std::filesystem::path wanted = std::filesystem::path(link).filename();
     std::optional<std::filesystem::path> dbcFile;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(wanted, ec)) {
-        dbcFile = wanted;
-    } else {
-        std::filesystem::path folder = wanted.parent_path().empty() ? "." : wanted.parent_path();
-        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-            if (NamesEqual(e.path().filename().string(), wanted.filename().string()))
-                dbcFile = e.path();
-        }
-    }
+    if (auto found = io::FindIgnoringCase(tableFile.parent_path(), wanted.string(), true))
+        dbcFile = tableFile.parent_path() / *found;
     if (!dbcFile)
         return Status::NotFound("database container " + link + " of " + tableFile.string() +
                                 " not found");

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Long field names of tables bound to a database container (.DBC): the DBF
 // keeps names cut to 10 characters while index expressions use the long
 // ones (docs/formats/cdx.md, "Long field names").

@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Key bytes of index entries. Keys compare as unsigned byte strings, so each
 // value type is encoded to sort that way (docs/formats/cdx.md, "Key encodings").
 #pragma once

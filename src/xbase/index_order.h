@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // A table handle's walk in the order of one tag (record_order.h), over the
 // shared production index. Only records in the tag are visited: a tag with
 // a FOR condition filters the walk.

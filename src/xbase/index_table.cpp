@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 
+#include "platform/file_system.h"
 #include "xbase/cdx_cursor.h"
+#include "xbase/cdx_layout.h"
 #include "xbase/index_dbc.h"
 #include "xbase/index_order.h"
 
@@ -28,19 +29,9 @@ std::shared_ptr<TableIndex> SharedIndex(Table& table) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
-// Marks the DBF as having a production index (FoxPro opens it only then).
-Status SetIndexFlag(const std::filesystem::path& tableFile) {
-    std::fstream f(tableFile, std::ios::in | std::ios::out | std::ios::binary);
-    if (!f) return Status::IoError(tableFile.string() + ": cannot mark the table as indexed");
-    f.seekg(28);
-    char flags = 0;
-    f.read(&flags, 1);
-    flags = static_cast<char>(flags | kTableHasIndex);
-    f.seekp(28);
-    f.write(&flags, 1);
-    f.flush();
-    if (!f) return Status::IoError(tableFile.string() + ": cannot mark the table as indexed");
-    return Status::Ok();
+IndexRebuiltNotice& RebuiltNotice() {
+    static IndexRebuiltNotice notice;
+    return notice;
 }
 
 }  // namespace
@@ -53,7 +44,7 @@ TableIndex::TableIndex(DbfFile& file, std::filesystem::path tableFile, std::stri
 }
 
 TableIndex::~TableIndex() {
-    if (cdx_) (void)cdx_->Close();
+    (void)Flush();  // see OnClose
 }
 
 TableIndex::Tag* TableIndex::FindTag(std::string_view name) {
@@ -76,7 +67,16 @@ Status TableIndex::OpenFile(const std::filesystem::path& indexPath) {
     }
     cdx_ = std::move(*cdx);
     damage_ = Status::Ok();
+    untrusted_ = cdx_->markedAtOpen();
+    changed_ = false;
     BindTags();
+    if (untrusted_) {
+        damage_ = Status::Corruption(indexPath.string() +
+                                     ": the index may not match its table (changes to it were "
+                                     "not stored: a crash or a failed write)");
+    } else if (cdx_->tagCount() == 0) {
+        damage_ = Status::Corruption(indexPath.string() + ": the index has no tags");
+    }
     return damage_;
 }
 
@@ -101,12 +101,28 @@ void TableIndex::BindTags() {
 }
 
 Status TableIndex::Writable() const {
+    // A missing index file is reported, but there is nothing to keep
+    // current: the table takes changes and the index is made anew later.
+    if (!cdx_ && missing_) return Status::Ok();
     if (!damage_.ok()) {
         return Status::Corruption(damage_.message() + " (reindex the table to repair its index)");
     }
     for (const auto& t : tags_)
         if (!t.keys) return t.unusable;
     return Status::Ok();
+}
+
+Status TableIndex::BeginChange() {
+    Status s = Writable();
+    if (!s.ok() || changed_ || !cdx_) return s;
+    s = cdx_->MarkChanging();
+    if (!s.ok()) return s;
+    changed_ = true;
+    return Status::Ok();
+}
+
+Status TableIndex::BeforeRewrite() {
+    return cdx_ ? BeginChange() : Writable();
 }
 
 Status TableIndex::BeforeRecordChange(const RecordChange& change) {
@@ -126,6 +142,8 @@ Status TableIndex::BeforeRecordChange(const RecordChange& change) {
         s = tags_[i].keys->Build(change.after, change.recno, &p.now, &p.hasNow);
         if (!s.ok()) return s.WithContext(tags_[i].cdx->Where());
     }
+    s = BeginChange();
+    if (!s.ok()) return s;
     changePending_ = true;
     return Status::Ok();
 }
@@ -138,15 +156,20 @@ Status TableIndex::AfterRecordChange(const RecordChange& change) {
         const PendingKeys& p = pending_[i];
         if (p.hadWas == p.hasNow && (!p.hasNow || p.was == p.now)) continue;
         CdxTag& tag = *tags_[i].cdx;
+        Status s;
         if (p.hadWas) {
-            Status s = tag.Remove(p.was, change.recno);
+            s = tag.Remove(p.was, change.recno);
             // An entry already missing (an index another tool let go stale)
             // is no reason to stop.
-            if (!s.ok() && !s.IsNotFound()) return s;
+            if (s.IsNotFound()) s = Status::Ok();
         }
-        if (p.hasNow) {
-            Status s = tag.Insert(p.now, change.recno);
-            if (!s.ok()) return s;
+        if (s.ok() && p.hasNow) s = tag.Insert(p.now, change.recno);
+        if (!s.ok()) {
+            // Half changed: no further change goes in, and the file keeps its
+            // "not stored" mark, so it is rebuilt before it is trusted again.
+            damage_ = s;
+            cdx_->Abandon();
+            return s;
         }
     }
     return Status::Ok();
@@ -208,16 +231,16 @@ Status TableIndex::RebuildFile(const std::vector<CdxTagDefinition>& defs) {
         Status s = BuildAll(**cdx, builders);
         if (s.ok()) s = (*cdx)->Close();
         if (!s.ok()) {
-            std::error_code ec;
-            std::filesystem::remove(fresh, ec);
+            (void)io::CurrentFileSystem().Remove(fresh);  // the failure is what matters
             return s;
         }
     }
     tags_.clear();
     cdx_.reset();
-    std::error_code ec;
-    std::filesystem::rename(fresh, indexPath_, ec);
-    if (ec) return Status::IoError(indexPath_.string() + ": " + ec.message());
+    io::FileSystem& fsys = io::CurrentFileSystem();
+    Status s = fsys.Rename(fresh, indexPath_);
+    if (s.ok()) s = fsys.SyncFolder(indexPath_.parent_path());
+    if (!s.ok()) return s;
     return OpenFile(indexPath_);
 }
 
@@ -280,7 +303,19 @@ Status TableIndex::Check() {
 }
 
 Status TableIndex::Flush() {
-    return cdx_ ? cdx_->Flush() : Status::Ok();
+    if (!cdx_ || !changed_) return Status::Ok();
+    // A half-made change is never stored as if whole: the mark stays.
+    if (!damage_.ok()) return damage_;
+    Status s = cdx_->Flush();
+    if (!s.ok()) {
+        // Not retried: after a failed sync a later one may succeed without the
+        // lost writes. The mark stays, so the file is rebuilt before it is used.
+        damage_ = s;
+        cdx_->Abandon();
+        return s;
+    }
+    changed_ = false;
+    return Status::Ok();
 }
 
 Status TableIndex::AfterPack() {
@@ -305,8 +340,10 @@ Status TableIndex::AfterZap() {
 
 void TableIndex::OnClose() {
     // The last handle is going: store the index and leave the registry (this
-    // object goes with it once the call returns).
-    if (cdx_) (void)cdx_->Close();
+    // object goes with it once the call returns). Table::Close stored it
+    // already and reported how that went; this is for handles dropped
+    // without a close.
+    (void)Flush();
     auto it = Registry().find(&file_);
     if (it != Registry().end()) {
         std::shared_ptr<TableIndex> self = std::move(it->second);
@@ -319,13 +356,33 @@ void TableIndex::OnClose() {
 Result<TableIndex*> AttachProductionIndex(Table& table) {
     if (auto existing = SharedIndex(table)) return existing.get();
     auto path = table.CompanionPath(".cdx");
-    if (!path) return static_cast<TableIndex*>(nullptr);
+    bool expected = table.layout().tableFlags & kTableHasIndex;
+    if (!path && !expected) return static_cast<TableIndex*>(nullptr);
     std::shared_ptr<TableIndex> index(new TableIndex(table.file(), table.path(), table.alias()));
-    (void)index->OpenFile(*path);  // damage is kept in the index, the table stays readable
+    if (path) {
+        (void)index->OpenFile(*path);  // damage is kept in the index, the table stays readable
+    } else {
+        // The table says it has an index: one gone missing is damage, not "no index".
+        std::filesystem::path missing = table.path();
+        missing.replace_extension(".cdx");
+        index->indexPath_ = missing;
+        index->missing_ = true;
+        index->damage_ = Status::Corruption(table.path().string() +
+                                            ": the table has an index but its file " +
+                                            missing.filename().string() + " is missing");
+    }
     table.AddObserver(index.get());
     Registry()[&table.file()] = index;
+    if (index->untrusted() && table.file().writable()) {
+        // Not stored after its last change: made again from its own tag
+        // definitions before anything uses it, and the program told.
+        Status why = index->damage();
+        if (index->Reindex().ok() && RebuiltNotice()) RebuiltNotice()(index->path(), why);
+    }
     return index.get();
 }
+
+void SetIndexRebuiltNotice(IndexRebuiltNotice notice) { RebuiltNotice() = std::move(notice); }
 
 TableIndex* IndexOf(Table& table) {
     return SharedIndex(table).get();
@@ -435,7 +492,10 @@ Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs) {
     }
     Status s = index->RebuildFile(defs);
     if (!s.ok()) return s;
-    return SetIndexFlag(table.path());
+    // FoxPro opens a production index only when the table says it has one.
+    s = table.file().SetHeaderFlags(kTableHasIndex);
+    if (s.ok()) s = table.file().Flush();
+    return s;
 }
 
 Status ReindexTable(Table& table) {
@@ -448,6 +508,19 @@ Status CheckTable(Table& table) {
     auto index = SharedIndex(table);
     if (!index) return Status::Ok();
     return index->Check();
+}
+
+Status SetIndexNotStored(const std::filesystem::path& indexFile, bool set) {
+    auto file = io::CurrentFileSystem().Open(indexFile, io::OpenMode::ReadWrite);
+    if (!file.ok()) return file.status();
+    auto size = (*file)->Size();
+    if (!size.ok()) return size.status();
+    if (*size < cdx::kPageSize) return Status::Corruption(indexFile.string() + ": no index header");
+    char bytes[4] = {0, 0, 0, 0};
+    if (set) std::memcpy(bytes, cdx::kUnstoredMark, 4);
+    Status s = (*file)->Write(cdx::kHdrUnstoredMark, bytes, 4);
+    if (s.ok()) s = (*file)->Sync();
+    return s.ok() ? s : s.WithContext(indexFile.string());
 }
 
 }  // namespace vux::xbase

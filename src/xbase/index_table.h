@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class TableIndex : public TableObserver {
     ~TableIndex() override;
     const std::filesystem::path& path() const { return indexPath_; }
     const Status& damage() const { return damage_; }
+    // The file was found with changes not stored (a crash, a failed write):
+    // it may not match the table and is not used until rebuilt.
+    bool untrusted() const { return untrusted_; }
     size_t tagCount() const { return tags_.size(); }
     Tag& tag(size_t i) { return tags_[i]; }
     // By stored name (10 characters at most), ASCII case ignored.
@@ -63,8 +67,10 @@ class TableIndex : public TableObserver {
 
     Status BeforeRecordChange(const RecordChange& change) override;
     Status AfterRecordChange(const RecordChange& change) override;
+    Status BeforeRewrite() override;
     Status AfterPack() override;
     Status AfterZap() override;
+    Status OnFlush() override { return Flush(); }
     void OnClose() override;
 
   private:
@@ -88,6 +94,11 @@ class TableIndex : public TableObserver {
     std::unique_ptr<CdxFile> cdx_;
     std::vector<Tag> tags_;
     Status damage_;
+    bool untrusted_ = false;
+    bool missing_ = false;  // the table says it has an index; the file is gone
+    bool changed_ = false;  // changes since the file was last stored
+    // Sets the file's "not stored" mark before the first change.
+    Status BeginChange();
     uint64_t generation_ = 0;
     // Keys of the record about to change, per tag: the old entry and the new
     // one, each with whether the record is in the tag. Kept between changes
@@ -106,6 +117,15 @@ class TableIndex : public TableObserver {
 Result<TableIndex*> AttachProductionIndex(Table& table);
 // The attached index, or nullptr.
 TableIndex* IndexOf(Table& table);
+
+// An index found not stored after its last change (a crash, a failed write)
+// is rebuilt from its own tag definitions when its table is opened for
+// writing; the notice (set by the program) is called once for each such
+// rebuild, with the index file and why it was not trusted. Opened read-only,
+// such an index is attached untrusted and never used.
+using IndexRebuiltNotice =
+    std::function<void(const std::filesystem::path& index, const Status& why)>;
+void SetIndexRebuiltNotice(IndexRebuiltNotice notice);
 
 // Tag order for this handle ("" restores record order). NotFound for an
 // unknown tag; the index's damage when it has any. The cursor stays on its record.
@@ -129,5 +149,11 @@ Status CreateIndex(Table& table, const std::vector<IndexTagSpec>& specs);
 Status ReindexTable(Table& table);
 // Compares every tag with keys computed from the records.
 Status CheckTable(Table& table);
+
+// Sets (or clears) the "not stored" mark of the closed index file `cdx` and
+// syncs it (docs/formats/cdx.md). Tools that put a table's files in place
+// one by one mark the index while it and the table file may not belong
+// together, so that no step leaves an index trusted beside another table.
+Status SetIndexNotStored(const std::filesystem::path& cdx, bool set);
 
 }  // namespace vux::xbase

@@ -1,10 +1,5 @@
 #include "xbase/memo_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "xbase/field_codec.h"
@@ -23,13 +18,7 @@ uint16_t LoadBe16(const char* p) {
 
 }  // namespace
 
-MemoFile::~MemoFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-Status MemoFile::Fail(const std::string& problem) const {
-    return Status::IoError(path_.string() + ": " + problem + ": " + std::strerror(errno));
-}
+MemoFile::~MemoFile() = default;
 
 Status MemoFile::Corrupt(const std::string& problem) const {
     return Status::Corruption(path_.string() + ": " + problem);
@@ -41,13 +30,17 @@ Result<std::unique_ptr<MemoFile>> MemoFile::Open(const std::filesystem::path& pa
     m->path_ = path;
     m->kind_ = kind;
     m->writable_ = writable;
-    m->fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (m->fd_ < 0) return m->Fail("cannot open memo file");
-    struct stat st {};
-    if (::fstat(m->fd_, &st) != 0) return m->Fail("cannot read memo file size");
-    m->size_ = static_cast<uint64_t>(st.st_size);
+    auto opened = io::CurrentFileSystem().Open(
+        path, writable ? io::OpenMode::ReadWrite : io::OpenMode::Read);
+    if (!opened.ok()) return opened.status();
+    m->file_ = std::move(*opened);
+    auto size = m->file_->Size();
+    if (!size.ok()) return size.status();
+    m->size_ = *size;
     char header[kMemoHeaderSize] = {};
-    ssize_t n = ::pread(m->fd_, header, sizeof header, 0);
+    size_t n = 0;
+    Status s = m->file_->ReadSome(0, header, sizeof header, &n);
+    if (!s.ok()) return s;
     if (n < 24) return m->Corrupt("memo file header is truncated");
     if (kind == MemoKind::Fpt) {
         m->nextFree_ = LoadBe32(header);
@@ -74,35 +67,37 @@ Result<std::unique_ptr<MemoFile>> MemoFile::Create(const std::filesystem::path& 
     m->kind_ = MemoKind::Fpt;
     m->writable_ = true;
     m->blockSize_ = blockSize;
-    m->fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (m->fd_ < 0) return m->Fail("cannot create memo file");
+    auto created = io::CurrentFileSystem().Open(path, io::OpenMode::Create);
+    if (!created.ok()) return created.status();
+    m->file_ = std::move(*created);
     Status s = m->Zap();
+    if (s.ok()) s = m->Sync();
     if (!s.ok()) return s;
     return m;
 }
 
 Status MemoFile::ReopenWritable() {
     if (writable_) return Status::Ok();
-    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return Fail("cannot open memo file for writing");
-    ::close(fd_);
-    fd_ = fd;
+    auto opened = io::CurrentFileSystem().Open(path_, io::OpenMode::ReadWrite);
+    if (!opened.ok()) return opened.status();
+    file_ = std::move(*opened);
     writable_ = true;
     return Status::Ok();
 }
 
 Status MemoFile::PWrite(const char* data, size_t size, uint64_t offset) {
     if (!writable_) return Status::IoError(path_.string() + ": memo file is open read-only");
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail("cannot write memo file");
-        }
-        done += static_cast<size_t>(n);
-    }
+    Status s = file_->Write(offset, data, size);
+    if (!s.ok()) return s;
     size_ = std::max(size_, offset + size);
+    return Status::Ok();
+}
+
+Status MemoFile::PRead(char* data, size_t size, uint64_t offset) const {
+    size_t got = 0;
+    Status s = file_->ReadSome(offset, data, size, &got);
+    if (!s.ok()) return s;
+    if (got < size) return Corrupt("memo at offset " + std::to_string(offset) + " is truncated");
     return Status::Ok();
 }
 
@@ -122,21 +117,25 @@ Result<std::string> MemoFile::Read(uint32_t block) const {
         return Corrupt("memo pointer " + std::to_string(block) + " is outside the memo file");
     if (kind_ == MemoKind::Fpt) {
         char head[8];
-        if (offset + 8 > size_ || ::pread(fd_, head, 8, static_cast<off_t>(offset)) != 8)
-            return Corrupt("memo block " + std::to_string(block) + " is truncated");
+        if (offset + 8 > size_) return Corrupt("memo block " + std::to_string(block) + " is truncated");
+        Status s = PRead(head, 8, offset);
+        if (!s.ok()) return s;
         uint64_t length = LoadBe32(head + 4);
         if (length > kMaxMemo || offset + 8 + length > size_)
             return Corrupt("memo at block " + std::to_string(block) +
                            " runs past the end of the file");
         std::string data(length, '\0');
-        if (length > 0 && ::pread(fd_, data.data(), length, static_cast<off_t>(offset + 8)) !=
-                              static_cast<ssize_t>(length))
-            return Fail("cannot read memo");
+        if (length > 0) {
+            s = PRead(data.data(), length, offset + 8);
+            if (!s.ok()) return s;
+        }
         return data;
     }
     // .DBT: dBase IV blocks start with FF FF 08 00 and a length; dBase III text ends at 0x1A.
     char head[8];
-    ssize_t got = ::pread(fd_, head, 8, static_cast<off_t>(offset));
+    size_t got = 0;
+    Status s = file_->ReadSome(offset, head, 8, &got);
+    if (!s.ok()) return s;
     if (got == 8 && static_cast<unsigned char>(head[0]) == 0xFF &&
         static_cast<unsigned char>(head[1]) == 0xFF && head[2] == 0x08 && head[3] == 0x00) {
         uint64_t length = LoadLe32(head + 4);
@@ -144,17 +143,18 @@ Result<std::string> MemoFile::Read(uint32_t block) const {
             return Corrupt("memo at block " + std::to_string(block) +
                            " runs past the end of the file");
         std::string data(length - 8, '\0');
-        if (::pread(fd_, data.data(), data.size(), static_cast<off_t>(offset + 8)) !=
-            static_cast<ssize_t>(data.size()))
-            return Fail("cannot read memo");
+        s = PRead(data.data(), data.size(), offset + 8);
+        if (!s.ok()) return s;
         return data;
     }
     std::string data;
     char buf[kDbtBlock];
     uint64_t pos = offset;
     while (pos < size_ && data.size() < kMaxMemo) {
-        ssize_t n = ::pread(fd_, buf, sizeof buf, static_cast<off_t>(pos));
-        if (n <= 0) break;
+        size_t n = 0;
+        s = file_->ReadSome(pos, buf, sizeof buf, &n);
+        if (!s.ok()) return s;
+        if (n == 0) break;
         const void* end = std::memchr(buf, 0x1A, static_cast<size_t>(n));
         if (end) {
             data.append(buf, static_cast<size_t>(static_cast<const char*>(end) - buf));
@@ -169,8 +169,7 @@ Result<std::string> MemoFile::Read(uint32_t block) const {
 Result<uint32_t> MemoFile::StoredBlocks(uint32_t block) const {
     uint64_t offset = static_cast<uint64_t>(block) * blockSize_;
     char head[8];
-    if (offset < kMemoHeaderSize || offset + 8 > size_ ||
-        ::pread(fd_, head, 8, static_cast<off_t>(offset)) != 8)
+    if (offset < kMemoHeaderSize || offset + 8 > size_ || !PRead(head, 8, offset).ok())
         return 0u;
     uint64_t length = LoadBe32(head + 4);
     if (offset + 8 + length > size_) return 0u;
@@ -217,7 +216,8 @@ Result<uint32_t> MemoFile::Write(uint32_t oldBlock, std::string_view data) {
 
 Status MemoFile::Zap() {
     if (!writable_) return Status::IoError(path_.string() + ": memo file is open read-only");
-    if (::ftruncate(fd_, 0) != 0) return Fail("cannot empty memo file");
+    Status s = file_->Truncate(0);
+    if (!s.ok()) return s;
     size_ = 0;
     std::string header(kMemoHeaderSize, '\0');
     nextFree_ = (kMemoHeaderSize + blockSize_ - 1) / blockSize_;
@@ -232,8 +232,7 @@ Status MemoFile::Zap() {
 }
 
 Status MemoFile::Sync() {
-    if (writable_ && ::fsync(fd_) != 0) return Fail("cannot sync memo file");
-    return Status::Ok();
+    return writable_ ? file_->Sync() : Status::Ok();
 }
 
 }  // namespace vux::xbase

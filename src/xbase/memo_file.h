@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // The memo file beside a table: FoxPro .FPT (block header with type and
 // length) or dBase .DBT (text ended by 0x1A). Layouts in docs/formats/dbf.md.
 // Reads are bounded by the file size; a damaged pointer is a Corruption
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 #include "xbase/dbf_header.h"
 
@@ -43,15 +45,15 @@ class MemoFile {
 
   private:
     MemoFile() = default;
-    Status Fail(const std::string& problem) const;
     Status Corrupt(const std::string& problem) const;
     Status PWrite(const char* data, size_t size, uint64_t offset);
-    Status WriteNextFree();
+    // Reads exactly `size` bytes; a short read is damage.
+    Status PRead(char* data, size_t size, uint64_t offset) const;    Status WriteNextFree();
     Result<uint32_t> StoredBlocks(uint32_t block) const;  // blocks used by the FPT memo at `block`
 
     std::filesystem::path path_;
     MemoKind kind_ = MemoKind::Fpt;
-    int fd_ = -1;
+    std::unique_ptr<io::File> file_;
     bool writable_ = false;
     uint32_t blockSize_ = 512;
     uint32_t nextFree_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -87,6 +88,7 @@ Result<std::unique_ptr<Table>> Table::Create(const fs::path& path, const Schema&
 }
 
 Status Table::Close() {
+    staged_.reset();
     if (!file_) return Status::Ok();
     Status s = file_->Flush();
     order_.reset();
@@ -127,13 +129,25 @@ uint32_t Table::RecNo() const {
 }
 
 bool Table::OnRecord() const {
-    return file_ && !eof_ && recno_ >= 1 && recno_ <= RecordCount();
+    return file_ && (staged_ || (!eof_ && recno_ >= 1 && recno_ <= RecordCount()));
 }
 
 void Table::SetEof() {
     eof_ = true;
     recno_ = RecordCount() + 1;
     current_ = nullptr;
+}
+
+bool Table::CheckFlag(uint32_t recno) {
+    char flag = current_[0];
+    if (flag == ' ' || flag == '*') return true;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(flag));
+    lastError_ = Status::Corruption(file_->name() + ": record " + std::to_string(recno) +
+                                    " has the deletion flag " + hex +
+                                    " (neither blank nor '*'): the table is damaged");
+    current_ = nullptr;
+    return false;
 }
 
 bool Table::LoadRecord(uint32_t recno) {
@@ -143,7 +157,7 @@ bool Table::LoadRecord(uint32_t recno) {
         lastLoaded_ = recno;
         current_ = mapped;
         currentGeneration_ = gen;
-        return true;
+        return CheckFlag(recno);
     }
     if (chunkGeneration_ != gen || recno < chunkFirst_ || recno >= chunkFirst_ + chunkCount_) {
         // Read ahead grows while the cursor walks one way, so scans read big
@@ -173,7 +187,7 @@ bool Table::LoadRecord(uint32_t recno) {
     lastLoaded_ = recno;
     current_ = chunk_.data() + static_cast<size_t>(recno - chunkFirst_) * rl;
     currentGeneration_ = gen;
-    return true;
+    return CheckFlag(recno);
 }
 
 bool Table::Position(uint32_t recno) {
@@ -188,6 +202,7 @@ bool Table::Position(uint32_t recno) {
 }
 
 const char* Table::Current() {
+    if (staged_) return staged_->data();
     if (!OnRecord()) return blank_.data();
     if (current_ == nullptr || currentGeneration_ != file_->generation()) {
         if (!LoadRecord(recno_)) return blank_.data();
@@ -313,6 +328,10 @@ Status Table::NotOnRecord() const {
 }
 
 Status Table::StoreRecord(std::string record) {
+    if (staged_) {
+        *staged_ = std::move(record);
+        return Status::Ok();
+    }
     Status s = file_->WriteRecord(recno_, record);
     current_ = nullptr;  // reread what was stored
     return s;
@@ -345,6 +364,25 @@ Status Table::AppendBlank() {
     Position(*recno);
     return Status::Ok();
 }
+
+Status Table::BeginAppend() {
+    if (!file_) return NotOnRecord();
+    if (!file_->writable()) return Status::IoError(file_->name() + ": table is open read-only");
+    staged_ = blank_;
+    return Status::Ok();
+}
+
+Status Table::FinishAppend() {
+    if (!staged_) return Status::InvalidArgument(path_.string() + ": no record is being made");
+    std::string record = std::move(*staged_);
+    staged_.reset();
+    auto recno = file_->Append(record);
+    if (!recno.ok()) return recno.status();
+    Position(*recno);
+    return Status::Ok();
+}
+
+void Table::CancelAppend() { staged_.reset(); }
 
 Status Table::Pack() {
     if (!file_) return NotOnRecord();

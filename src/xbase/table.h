@@ -111,6 +111,13 @@ class Table {
     Status Recall();
     // Adds a blank record and makes it current.
     Status AppendBlank();
+    // A record appended whole or not at all: BeginAppend() starts a blank
+    // record in memory, the Set* calls fill it (memos are stored as they are
+    // set), FinishAppend() appends it in one write and makes it current.
+    // CancelAppend() drops it. No moves in between.
+    Status BeginAppend();
+    Status FinishAppend();
+    void CancelAppend();
     // Pack and Zap leave this handle at the top.
     Status Pack();
     Status Zap();
@@ -153,6 +160,7 @@ class Table {
     bool Position(uint32_t recno);
     void SetEof();
     bool LoadRecord(uint32_t recno);
+    bool CheckFlag(uint32_t recno);  // a deletion flag other than ' ' or '*' is damage
     bool MoveFailed();
     Status NotOnRecord() const;
     Status WriteFieldBytes(const FieldInfo& f, std::string_view bytes);
@@ -178,6 +186,7 @@ class Table {
     const char* current_ = nullptr;
     uint64_t currentGeneration_ = 0;
     std::string blank_;
+    std::optional<std::string> staged_;  // the record BeginAppend() started
 };
 
 }  // namespace vux::xbase

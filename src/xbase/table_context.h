@@ -1,3 +1,4 @@
+// xbase internal: only the engine and its tests include this header (docs/xbase.md).
 // Tables as the expression language sees them: binds field names (plain for
 // the first table, `alias->name` for any of them, alias = the table's file
 // name without extension, any case) and reads the current record of each

@@ -28,12 +28,19 @@ class TableObserver {
     // is written and the caller gets that Status.
     virtual Status BeforeRecordChange(const RecordChange&) { return Status::Ok(); }
     // After the bytes are stored (append, field write, delete, recall). A
-    // failure is reported to the caller; the record stays written.
+    // failure is reported to the caller; a changed record stays written, an
+    // appended one still held in memory is taken back.
     virtual Status AfterRecordChange(const RecordChange&) { return Status::Ok(); }
+    // Before Pack or Zap rewrites the table; a failure stops it.
+    virtual Status BeforeRewrite() { return Status::Ok(); }
     // After Pack removed the deleted records (record numbers have changed) and
     // after Zap emptied the table: indexes are rebuilt or emptied here.
     virtual Status AfterPack() { return Status::Ok(); }
     virtual Status AfterZap() { return Status::Ok(); }
+    // The table was just stored and synced (Flush, and so every close):
+    // whatever the observer keeps beside it is stored now; a failure fails
+    // the flush.
+    virtual Status OnFlush() { return Status::Ok(); }
     // The table file is being closed by its last handle.
     virtual void OnClose() {}
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "xbase/field_codec.h"
+
 namespace vux::xbase {
 
 const char* ValueTypeName(ValueType type) {
@@ -85,34 +87,18 @@ bool Value::operator==(const Value& other) const {
     return false;
 }
 
-// Dates: the Fliegel & Van Flandern conversion, in 64 bits so that no input overflows.
+// Dates: one calendar for the engine, kept in field_codec.
 
 int32_t JulianDay(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return kEmptyDate;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-    if (day > last) return kEmptyDate;
-    int64_t a = (14 - month) / 12;
-    int64_t y = year + 4800 - a;
-    int64_t m = month + 12 * a - 3;
-    return static_cast<int32_t>(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 -
-                                32045);
+    Date date{year, month, day};
+    if (!IsValidDate(date)) return kEmptyDate;
+    return static_cast<int32_t>(xbase::JulianDay(date));
 }
 
 std::optional<CivilDate> ToCivil(int32_t julianDay) {
     if (julianDay <= 0) return std::nullopt;
-    int64_t a = int64_t{julianDay} + 32044;
-    int64_t b = (4 * a + 3) / 146097;
-    int64_t c = a - 146097 * b / 4;
-    int64_t d = (4 * c + 3) / 1461;
-    int64_t e = c - 1461 * d / 4;
-    int64_t m = (5 * e + 2) / 153;
-    CivilDate out;
-    out.day = static_cast<int>(e - (153 * m + 2) / 5 + 1);
-    out.month = static_cast<int>(m + 3 - 12 * (m / 10));
-    out.year = static_cast<int>(100 * b + d - 4800 + m / 10);
-    return out;
+    Date d = DateFromJulianDay(julianDay);
+    return CivilDate{d.year, d.month, d.day};
 }
 
 std::string FormatDtos(int32_t julianDay) {

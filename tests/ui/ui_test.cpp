@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -76,22 +81,148 @@ TEST_F(QtTest, FormIsDrawnScaledAndTypingReachesTheDialog) {
     EXPECT_EQ(dlg.textChanges.size(), 5u);  // a, n, ž, backspace, a
 }
 
-TEST_F(QtTest, MessageBoxIsShownAndAnswered) {
+// A printout's columns stay in line only when every character is one column.
+TEST_F(QtTest, ListBoxWithFixedFontKeepsColumnsInLine) {
+    window::Dialog dlg("CPreviewDlg", window::Form("Predogled"));
+    for (bool fixed : {false, true}) {
+        window::Control list;
+        list.id = fixed ? 2 : 1;
+        list.kind = window::ControlKind::ListBox;
+        list.rect = {4, fixed ? 104 : 4, 232, 90};
+        list.fixedFont = fixed;
+        dlg.form().Add(list);
+    }
+    bool fixedInLine = false, plainInLine = true;
+    WhenModal<QDialog>([&](QDialog* d) {
+        for (QListWidget* w : d->findChildren<QListWidget*>()) {
+            QFontMetrics m(w->font());
+            const bool inLine = m.horizontalAdvance("iiii") == m.horizontalAdvance("WWWW");
+            (w->geometry().top() > 100 ? fixedInLine : plainInLine) = inLine;
+        }
+        d->reject();
+    });
+    system.RunModal(dlg);
+    EXPECT_TRUE(fixedInLine);
+    EXPECT_FALSE(plainInLine);
+}
+
+TEST_F(QtTest, MessageBoxesSpeakSlovenianAndAreAnswered) {
+    using Ask = std::function<bool()>;
+    window::Messages& m = window::CurrentMessages();
     struct Case {
-        QMessageBox::StandardButton click;
+        Ask ask;
+        QStringList buttons;
+        QString click;
         bool answer;
-    } cases[] = {{QMessageBox::Yes, true}, {QMessageBox::No, false}};
+    } cases[] = {
+        {[&] { return m.AskYesNo("Brisem kljucavnico?", "Info"); }, {"Da", "Ne"}, "Da", true},
+        {[&] { return m.AskYesNo("Brisem kljucavnico?", "Info"); }, {"Da", "Ne"}, "Ne", false},
+        {[&] { return m.AskOkCancel("Brisem kljucavnico?", "Info"); }, {"V redu", "Preklici"},
+         "Preklici", false},
+        {[&] { return (m.Show("Brisem kljucavnico?", "Info"), true); }, {"V redu"}, "V redu", true},
+    };
     for (const Case& c : cases) {
         QString text, title;
+        QStringList buttons;
         WhenModal<QMessageBox>([&](QMessageBox* box) {
             text = box->text();
             title = box->windowTitle();
-            box->button(c.click)->click();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == c.click) b->click();
         });
-        EXPECT_EQ(window::CurrentMessages().AskYesNo("Brisem kljucavnico?", "Info"), c.answer);
+        EXPECT_EQ(c.ask(), c.answer) << c.click.toStdString();
         EXPECT_EQ(text, "Brisem kljucavnico?");
         EXPECT_EQ(title, "Info");
+        buttons.sort();
+        QStringList want = c.buttons;
+        want.sort();
+        EXPECT_EQ(buttons, want);
     }
+}
+
+// Cells of a 240-pixel screen: padded texts, one that cannot fit.
+class NamesGrid : public window::GridSource {
+  public:
+    int ColumnCount() const override { return 2; }
+    int RowCount() const override { return 3; }
+    int ColumnWidth(int col) const override { return col == 0 ? 40 : 30; }
+    std::string CellText(int row, int col) override {
+        static const char* const cells[3][2] = {
+            {"Naziv", "Kol."}, {"Jogurt sadni jagoda 180 g      ", "12  "}, {"Sir   ", "1"}};
+        return cells[row][col];
+    }
+};
+
+TEST_F(QtTest, GridRowsFitTheirTextAndCutTextsAreMarkedAndShownWhole) {
+    NamesGrid names;
+    GridView view;
+    view.gridModel()->SetSource(&names);
+    view.resize(120, 100);
+    view.show();
+    view.ApplyColumnWidths(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // Both columns in sight, the name column taking the rest of the width.
+    EXPECT_LE(view.columnWidth(0) + view.columnWidth(1), view.viewport()->width());
+    EXPECT_GT(view.columnWidth(0), 40);
+    EXPECT_EQ(view.textElideMode(), Qt::ElideRight);
+    int text = view.fontMetrics().height();
+    EXPECT_GE(view.rowHeight(0), text);
+    EXPECT_LE(view.rowHeight(0), text + 6);
+    // Padding is not text: only a text too long for its cell is cut.
+    EXPECT_EQ(view.model()->index(1, 0).data().toString(), "Sir");
+
+    auto tipAt = [&](int row, int col) {
+        QToolTip::hideText();
+        QPoint at = view.visualRect(view.model()->index(row, col)).center();
+        QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(1, 0), "");  // fits: no tip
+    EXPECT_EQ(tipAt(0, 1), "");
+    EXPECT_EQ(tipAt(0, 0), "Jogurt sadni jagoda 180 g");
+}
+
+TEST_F(QtTest, ControlsHaveAccessibleNames) {
+    window::Dialog dlg("CEntryDlg", window::Form("Vnos"));
+    dlg.form().AddLabel(1, "Cena:", {5, 5, 40, 16});
+    dlg.form().AddEdit(2, {50, 5, 60, 16});
+    dlg.form().AddButton(3, "&Shrani", {5, 30, 60, 20});
+    dlg.form().AddCombo(4, {5, 60, 60, 60});
+    FormView view(dlg, dlg, {});
+    EXPECT_EQ(view.WidgetOf(2)->accessibleName(), "Cena:");
+    EXPECT_EQ(view.WidgetOf(3)->accessibleName(), "Shrani");
+    EXPECT_EQ(view.WidgetOf(4)->accessibleName(), "combo");
+}
+
+TEST(QtScaleTest, MainWindowFitsTheScreenAtAnyScaleWithItsMenuBarScaled) {
+    qputenv("VUX_UI_SCALE", "8");
+    QtWindowSystem system;
+    qunsetenv("VUX_UI_SCALE");
+    window::ScopedWindowSystem installed(system);
+    MainFrame frame;
+    QSize size, screen;
+    int menuFont = 0;
+    testing::When(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+            return static_cast<QWidget*>(nullptr);
+        },
+        [&](QWidget* w) {
+            auto* main = static_cast<QMainWindow*>(w);
+            size = main->frameGeometry().size();
+            screen = main->screen()->availableGeometry().size();
+            menuFont = main->menuBar()->font().pixelSize();
+            for (QAction* a : main->findChildren<QAction*>())
+                if (a->text() == "I&zhod") a->trigger();
+        });
+    EXPECT_EQ(system.RunMain(frame), 1);
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
+    // Scaled like the content: larger than the 10 pixels of scale 1.
+    EXPECT_GT(menuFont, 10);
 }
 
 TEST_F(QtTest, TabsShowTheirPagesAndEscapeCancels) {

@@ -61,3 +61,19 @@ TEST(ScreenTextTest, GridShowsOnlyTheRowsAViewWouldPaint) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(grid.reads, 6);  // 3 rows x 2 columns, never the whole table
 }
+
+TEST(ScreenTextTest, ListBoxShowsOneItemPerLineWithTheChosenOneMarked) {
+    Form form("Predogled");
+    Control c;
+    c.id = 9;
+    c.kind = ControlKind::ListBox;
+    c.rect = Rect{4, 4, 232, 200};
+    c.items = {"RACUN 1", "", "  1 Mleko"};
+    c.selected = 2;
+    form.Add(c);
+    Window window("CPreviewDlg", form);
+
+    const std::vector<std::string> expected = {"screen of CPreviewDlg \"Predogled\"", "  list 9:",
+                                               "    RACUN 1", "    ", "   >  1 Mleko"};
+    EXPECT_EQ(DescribeWindow(window), expected);
+}

@@ -65,6 +65,10 @@ TEST(DbfDamageTest, BrokenHeadersAreErrorsNamingTheFileAndProblem) {
          "past the end"},
         {"no fields", [=](std::string& b) { b[fieldStart] = 0x0D; }, "no fields"},
         {"nameless field", [=](std::string& b) { b[fieldStart] = 0; }, "no name"},
+        {"header length one byte more", [](std::string& b) { b[8] = static_cast<char>(b[8] + 1); },
+         "header length"},
+        {"header length one byte less", [](std::string& b) { b[8] = static_cast<char>(b[8] - 1); },
+         "header length"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,6 +125,21 @@ TEST(DbfDamageTest, BrokenMemoPointersAndFilesAreErrors) {
     auto memo = (*t)->Memo("TEXT");
     EXPECT_TRUE(memo.status().IsNotFound());
     EXPECT_NE(memo.status().message().find("memo file is missing"), std::string::npos);
+}
+
+TEST(DbfDamageTest, DeletionFlagOtherThanBlankOrStarIsDamage) {
+    TempDir dir;
+    std::string bytes = GoodTable(dir);
+    const size_t record1 = static_cast<size_t>((bytes[8] & 0xFF) | (bytes[9] & 0xFF) << 8);
+    const size_t recordLength = 1 + 5 + 8 + 10;
+    bytes[record1 + recordLength] = 'X';  // record 2
+    WriteFile(dir / "good.dbf", bytes);
+    auto t = Table::Open(dir / "good", OpenOptions{true});
+    ASSERT_TRUE(t.ok());
+    EXPECT_TRUE((*t)->Go(1));
+    EXPECT_FALSE((*t)->Go(2));
+    EXPECT_TRUE((*t)->lastError().IsCorruption());
+    EXPECT_NE((*t)->lastError().message().find("record 2"), std::string::npos);
 }
 
 // Every header byte set to a few values: never a crash or a sanitizer report.
