@@ -1,8 +1,10 @@
 #include "shell/dialog_openers.h"
 
+#include "exchange/transfer_dlg.h"
 #include "lists/stock_dlg.h"
 #include "print/printer_dlg.h"
 #include "receiving/open_receiving.h"
+#include "shell/settings.h"
 #include "shell/shell_texts.h"
 #include "window/messages.h"
 
@@ -23,6 +25,7 @@ DialogOpeners Defaults() {
     openers.stockReview = StockReview;
     openers.receiving = [](const std::string& kratica) { receiving::ContinueOpenReceiving(kratica); };
     openers.printerSettings = [] { print::RunPrinterDialog(); };
+    openers.transfer = [] { exchange::RunTransferDialog(CurrentSettings().prenosDir); };
     return openers;
 }
 

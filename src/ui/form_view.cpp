@@ -347,12 +347,17 @@ void FormView::Place(const Control& c, QWidget* widget) {
                         std::max(1, static_cast<int>(r.width * scaleX_)),
                         std::max(1, static_cast<int>(r.height * scaleY_)));
     QFont font = widget->font();
+    const double scale = std::min(scaleX_, scaleY_);
     if (c.fixedFont) {
+        // Columns of text: a 48-column receipt line fits the 240-pixel screen.
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
+        font.setPixelSize(std::max(7, static_cast<int>(7 * scale)));
+        widget->setFont(font);
+        return;
     }
-    widget->setFont(ScaledFont(font, std::min(scaleX_, scaleY_)));
+    widget->setFont(ScaledFont(font, scale));
 }
 
 void FormView::SetScale(double scaleX, double scaleY) {
