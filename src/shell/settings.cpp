@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/device_root.h"
 #include "shell/ini_reader.h"
+#include "sales/line_settings.h"
 #include "store/store_settings.h"
 
 namespace vux::shell {
@@ -107,6 +108,9 @@ void SetCurrentSettings(const Settings& settings) {
     store::StoreSettings forStore;
     forStore.zalogaMinus = settings.zalogaMinus;
     store::SetCurrentStoreSettings(forStore);
+    sales::SetCurrentLineSettings({settings.updateCena, settings.pokaziZaloga,
+                                   settings.zalogaMinus, settings.izracunMpc,
+                                   settings.artikliKlik});
 }
 
 }  // namespace vux::shell
