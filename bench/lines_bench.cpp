@@ -18,7 +18,6 @@
 #include "sales/document_dlg.h"
 #include "sales/header_page.h"
 #include "sales/line_settings.h"
-#include "store/store_settings.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "window/messages.h"
@@ -47,7 +46,6 @@ struct Device {
         settings.zalogaMinus = true;  // every random article can be sold
         settings.izracunMpc = true;
         sales::SetCurrentLineSettings(settings);
-        store::SetCurrentStoreSettings(store::StoreSettings{true});
         auto artikli = xbase::Table::Open(root / "My Documents" / "vux" / "artikli");
         std::mt19937 rnd(7);
         for (int i = 0; i < 2000; ++i) {
