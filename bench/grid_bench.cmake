@@ -1,1 +1,1 @@
-vux_bench(grid_bench grid_bench.cpp lists bench_articles)
+vux_bench(grid_bench grid_bench.cpp grid bench_articles)

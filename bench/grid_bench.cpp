@@ -15,7 +15,7 @@
 #include <string>
 
 #include "articles_data.h"
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "platform/device_root.h"
 #include "xbase/table.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vux::bench::BenchRecords;
-using vux::lists::CGridCtrl;
+using vux::grid::CGridCtrl;
 
 constexpr int kVisible = 8;  // rows of a list on the device's screen
 const char* const kTable = "\\My documents\\vux\\zaloga";

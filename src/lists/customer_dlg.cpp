@@ -76,7 +76,7 @@ CCustomerDlg::CCustomerDlg(std::string menu, std::string kratica)
 void CCustomerDlg::OnInit() {
     grid_.ResetFieldLayout();
     for (int field : {3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17})
-        grid_.SetFieldShown(GridTable::Main, field, false);
+        grid_.SetFieldShown(grid::GridTable::Main, field, false);
     orderTag_ = "NAZIV_TAG";
     List(true);
     grid_.ResetLogFile(kLogFile);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "sales/choose_doc_type_dlg.h"
 #include "sales/document_registry.h"
 #include "window/registry.h"
@@ -51,7 +51,7 @@ class CCustomerDlg : public window::Dialog, public sales::CustomerListHolder {
     // startedFromButton): no choice is offered.
     void SetTypeChosenByButton(bool chosen) { typeChosenByButton_ = chosen; }
 
-    CGridCtrl& grid() { return grid_; }
+    grid::CGridCtrl& grid() { return grid_; }
     const std::string& orderTag() const { return orderTag_; }
     int selectedRow() const { return selectedRow_; }
 
@@ -82,7 +82,7 @@ class CCustomerDlg : public window::Dialog, public sales::CustomerListHolder {
     std::string orderTag_ = "NAZIV_TAG";
     int selectedRow_ = -1;
     int selectedColumn_ = -1;
-    CGridCtrl grid_{IDC_GRID};
+    grid::CGridCtrl grid_{IDC_GRID};
     window::Published<sales::CustomerListHolder> published_{this};
 };
 

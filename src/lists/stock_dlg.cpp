@@ -26,11 +26,11 @@ CStockDlg::CStockDlg() : Dialog("CStockDlg", window::Form("Pregled zalog")) {
 
 void CStockDlg::OnInit() {
     grid_.ResetFieldLayout();
-    grid_.SetFieldShown(GridTable::Linked, kNaziv, true);
-    grid_.SetFieldColumn(GridTable::Linked, kNaziv, 1);
-    grid_.SetFieldColumn(GridTable::Main, kArtikel, 2);
-    grid_.SetFieldColumn(GridTable::Main, kZaloga, 3);
-    grid_.SetFieldColumn(GridTable::Main, kTrajanje, 4);
+    grid_.SetFieldShown(grid::GridTable::Linked, kNaziv, true);
+    grid_.SetFieldColumn(grid::GridTable::Linked, kNaziv, 1);
+    grid_.SetFieldColumn(grid::GridTable::Main, kArtikel, 2);
+    grid_.SetFieldColumn(grid::GridTable::Main, kZaloga, 3);
+    grid_.SetFieldColumn(grid::GridTable::Main, kTrajanje, 4);
     List({});
     form().SetItems(IDC_SEARCH_FIELD, {"sifra", "naziv"});
     form().SetSelected(IDC_SEARCH_FIELD, 0);

@@ -4,7 +4,7 @@
 // modally and detaches its grid afterwards (grid()).
 #pragma once
 
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "window/window.h"
 
 namespace vux::lists {
@@ -23,7 +23,7 @@ class CStockDlg : public window::Dialog {
 
     CStockDlg();
 
-    CGridCtrl& grid() { return grid_; }
+    grid::CGridCtrl& grid() { return grid_; }
     // The cell of the last tap (-1, -1 before any).
     int lastRow() const { return lastRow_; }
     int lastCol() const { return lastCol_; }
@@ -39,7 +39,7 @@ class CStockDlg : public window::Dialog {
     void List(const std::string& filter);
     void Search();
 
-    CGridCtrl grid_{IDC_GRID};
+    grid::CGridCtrl grid_{IDC_GRID};
     int lastRow_ = -1;
     int lastCol_ = -1;
 };

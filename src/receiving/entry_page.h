@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "window/window.h"
 
 namespace vux::receiving {
@@ -47,7 +47,7 @@ class CReceivingEntryPage : public window::Page {
     int currentRow = -1, currentColumn = -1;
     std::string sortTag;  // orders the full list; empty: table order
 
-    lists::CGridCtrl& grid() { return grid_; }
+    grid::CGridCtrl& grid() { return grid_; }
     bool listShown() const;
 
     // Focuses and empties the search field and switches scanner input on.
@@ -76,7 +76,7 @@ class CReceivingEntryPage : public window::Page {
     // Writes the line; false when nothing could be written.
     bool WriteLine(double quantity);
 
-    lists::CGridCtrl grid_{IDC_GRID};
+    grid::CGridCtrl grid_{IDC_GRID};
 };
 
 }  // namespace vux::receiving

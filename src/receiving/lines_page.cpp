@@ -28,8 +28,8 @@ CReceivingLinesPage::CReceivingLinesPage(window::Rect area)
 
 void CReceivingLinesPage::OnInit() {
     grid_.ResetFieldLayout();
-    grid_.SetFieldShown(lists::GridTable::Main, kStevilka, false);
-    grid_.SetFieldShown(lists::GridTable::Main, kKratica, false);
+    grid_.SetFieldShown(grid::GridTable::Main, kStevilka, false);
+    grid_.SetFieldShown(grid::GridTable::Main, kKratica, false);
     grid_.AttachTable(kLines);
     grid_.SetColumnWidth(1, 60);
     form().SetGrid(IDC_GRID, &grid_);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "window/window.h"
 
 namespace vux::receiving {
@@ -17,7 +17,7 @@ class CReceivingLinesPage : public window::Page {
 
     explicit CReceivingLinesPage(window::Rect area);
 
-    lists::CGridCtrl& grid() { return grid_; }
+    grid::CGridCtrl& grid() { return grid_; }
     int selectedRow() const { return selectedRow_; }
 
     // Other pages release the list while they write vsebdok and bind it
@@ -33,7 +33,7 @@ class CReceivingLinesPage : public window::Page {
     void OnGridClick(int id, int row, int col) override;
 
   private:
-    lists::CGridCtrl grid_{IDC_GRID};
+    grid::CGridCtrl grid_{IDC_GRID};
     int selectedRow_ = -1;
 };
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "window/window.h"
 
 namespace vux::sales {
@@ -32,7 +32,7 @@ class CArticlePage : public window::Page {
     std::string customerGroup;    // SKUPINA of the customer (promotions)
     std::string sortTag;          // orders the full article list; empty: table order
 
-    lists::CGridCtrl& grid() { return grid_; }
+    grid::CGridCtrl& grid() { return grid_; }
 
     // Empties and focuses the search field (where a scanner types).
     void ActivateSearch();
@@ -41,7 +41,7 @@ class CArticlePage : public window::Page {
     bool OnKey(int id, const window::KeyPress& key) override;
 
   private:
-    lists::CGridCtrl grid_{IDC_GRID};
+    grid::CGridCtrl grid_{IDC_GRID};
 };
 
 }  // namespace vux::sales

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "window/registry.h"
 #include "window/window.h"
 
@@ -32,7 +32,7 @@ class CDocumentReviewDlg : public window::Dialog {
 
     CDocumentReviewDlg();
 
-    lists::CGridCtrl& grid() { return grid_; }
+    grid::CGridCtrl& grid() { return grid_; }
     int selectedRow() const { return selectedRow_; }
     // Lists every archived document again (after printing from the archive view).
     void ListAll();
@@ -49,7 +49,7 @@ class CDocumentReviewDlg : public window::Dialog {
     void ShowCustomer(const std::string& code);
     bool IsDataRow(int row) const { return row >= 1 && row <= grid_.RecordCount(); }
 
-    lists::CGridCtrl grid_{IDC_GRID};
+    grid::CGridCtrl grid_{IDC_GRID};
     int selectedRow_ = -1;
     int selectedColumn_ = -1;
     window::Published<CDocumentReviewDlg> self_{this};

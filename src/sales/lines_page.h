@@ -4,7 +4,7 @@
 // of the viewed document (vseb_arh), read-only.
 #pragma once
 
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 #include "window/window.h"
 
 namespace vux::sales {
@@ -21,7 +21,7 @@ class CLinesPage : public window::Page {
     // in work, off for the archive view.
     bool showWorkingLines = true;
 
-    lists::CGridCtrl& grid() { return grid_; }
+    grid::CGridCtrl& grid() { return grid_; }
     int selectedRow() const { return selectedRow_; }
 
     // Other parts release the list while they write vsebdok and bind it
@@ -38,7 +38,7 @@ class CLinesPage : public window::Page {
   private:
     void Bind(const std::string& table, const std::string& filter);
 
-    lists::CGridCtrl grid_{IDC_GRID};
+    grid::CGridCtrl grid_{IDC_GRID};
     int selectedRow_ = -1;
     int selectedColumn_ = -1;
 };

@@ -1,24 +1,12 @@
 #include "shell/login_check.h"
 
 #include "platform/codepage.h"
+#include "state/session.h"
 #include "store/paths.h"
 #include "store/tables.h"
 #include "window/messages.h"
 
 namespace vux::shell {
-namespace {
-
-struct SignedIn {
-    std::string user;
-    std::string avtor;
-};
-
-SignedIn& State() {
-    static SignedIn state;
-    return state;
-}
-
-}  // namespace
 
 bool CheckLogin(const std::string& user, const std::string& password, std::string& ime,
                 std::string& avtor) {
@@ -36,20 +24,13 @@ bool CheckLogin(const std::string& user, const std::string& password, std::strin
     return true;
 }
 
-const std::string& currentUser() {
-    return State().user;
-}
-const std::string& currentUserAvtor() {
-    return State().avtor;
-}
-
 bool TryLogin(const std::string& user, const std::string& password) {
     std::string ime, avtor;
     if (!CheckLogin(user, password, ime, avtor)) {
         window::CurrentMessages().Show("Napacna prijava");
         return false;
     }
-    State() = SignedIn{user, avtor};
+    state::SetCurrentUser(user, avtor);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Checking a user name and password against table login, and the signed-in
-// user kept for the whole run.
+// Checking a user name and password against table login. The signed-in user
+// is kept in state/session.h.
 #pragma once
 
 #include <string>
@@ -13,13 +13,9 @@ namespace vux::shell {
 bool CheckLogin(const std::string& user, const std::string& password, std::string& ime,
                 std::string& avtor);
 
-// The login name as typed in the accepted login; empty when login is off.
-const std::string& currentUser();
-// AVTOR of the accepted user's row, blank-padded as stored.
-const std::string& currentUserAvtor();
-
-// What "Vstopi" does: CheckLogin, then on success remember the user and
-// return true; on failure "Napacna prijava" and false.
+// What "Vstopi" does: CheckLogin, then on success remember the user
+// (state::SetCurrentUser) and return true; on failure "Napacna prijava" and
+// false.
 bool TryLogin(const std::string& user, const std::string& password);
 
 }  // namespace vux::shell

@@ -1,15 +1,18 @@
 #include "shell/vux_doc.h"
 
-#include "lists/gridctrl.h"
-#include "shell/settings.h"
+#include <vector>
+
 #include "shell/shell_texts.h"
+#include "state/settings.h"
+#include "window/messages.h"
 
 namespace vux::shell {
 
 CVuxDoc::CVuxDoc() : title_(texts::kProgramTitle) {
-    SetCurrentSettings(LoadDeviceSettings());
-    const Settings& s = CurrentSettings();
-    lists::SetGridBlockSize(s.blockSize);
+    std::vector<std::string> messages;
+    state::SetCurrentSettings(state::LoadDeviceSettings(&messages));
+    for (const std::string& text : messages) window::CurrentMessages().Show(text);
+    const state::Settings& s = state::CurrentSettings();
     ourCompany_.assign(s.ourCompany.begin(), s.ourCompany.end());
     custCompany_.assign(s.custCompany.begin(), s.custCompany.end());
 }

@@ -2,17 +2,15 @@
 
 #include <cstdio>
 
-#include "lists/customer_dlg.h"
 #include "platform/codepage.h"
-#include "sales/document_review_dlg.h"
-#include "sales/open_document.h"
 #include "shell/about_dlg.h"
 #include "shell/data_folders.h"
-#include "shell/dialog_openers.h"
+#include "shell/commands.h"
 #include "shell/help_dlg.h"
 #include "shell/login_dlg.h"
-#include "shell/settings.h"
 #include "shell/shell_texts.h"
+#include "state/main_choice.h"
+#include "state/settings.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "store/documents.h"
@@ -36,6 +34,10 @@ std::string WithKind(const char* text, const std::string& kind) {
 
 bool IsSalesKind(const std::string& menu) {
     return menu == "IZD" || menu == "PRN";
+}
+
+state::MainChoice& Choice() {
+    return state::CurrentMainChoice();
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ void CVuxView::Draw() {
 
 std::optional<int> CVuxView::OnInitialUpdate() {
     BuildButtons();
-    if (CurrentSettings().loginRequired) {
+    if (state::CurrentSettings().loginRequired) {
         CLoginDlg login;
         if (login.DoModal() != window::IDOK) return kExitLoginCancelled;
     }
@@ -71,7 +73,7 @@ std::optional<int> CVuxView::OnInitialUpdate() {
 }
 
 void CVuxView::BuildButtons() {
-    const int h = CurrentSettings().ButtonHeightOrDefault();
+    const int h = state::CurrentSettings().ButtonHeightOrDefault();
     // Windows rectangles: right and bottom are outside the button.
     form_.AddButton(ID_ZALOGA, "Zaloga", {10, 50, 110, h});
     form_.AddButton(ID_PRENOS, "Prenos", {121, 50, 110, h});
@@ -98,15 +100,51 @@ void CVuxView::BuildButtons() {
     splosni->Close();
 }
 
+namespace {
+
+// Menu commands: each opens another subsystem's dialog or runs one step of
+// the view. A new command is one line here.
+struct MenuCommand {
+    int id;
+    void (*run)(CVuxView& view);
+};
+
+const MenuCommand kMenuCommands[] = {
+    {ID_VNOS_DOKUMENTA, [](CVuxView& v) { v.NewDocument(); }},
+    {ID_POPRAVEK_DOKUMENTA, [](CVuxView& v) { v.EditOpenDocument(); }},
+    {ID_PRENOS_DOKUMENTA, [](CVuxView&) { OpenTransfer(); }},
+    {ID_PRENESI_PODATKE, [](CVuxView&) { OpenTransfer(); }},
+    {ID_PREGLED_DOKUMENTOV, [](CVuxView&) { OpenDocumentReview(); }},
+    {ID_PREGLED_ZALOG, [](CVuxView&) { OpenStockReview(); }},
+    // No type preselected: the dialog offers the choice.
+    {ID_IZBIRA_KUPCEV, [](CVuxView& v) { OpenCustomerSelection("", "", v.DocTypeChoices()); }},
+    {ID_IZPIS_PO_ARTIKLIH, [](CVuxView&) { OpenReportByArticles(); }},
+    {ID_IZPIS_PO_DOKUMENTIH, [](CVuxView&) { OpenReportByDocuments(); }},
+    {ID_IZPIS_ZALOGE, [](CVuxView&) { OpenStockReport(); }},
+    {ID_IZPIS_BLAGAJNE, [](CVuxView&) { OpenCashRegister(); }},
+    {ID_NASTAVITVE_TISKALNIKA, [](CVuxView&) { OpenPrinterSettings(); }},
+    {ID_BRISI_VNOSE, [](CVuxView& v) { v.DeleteAllDocuments(); }},
+    {ID_BRISI_TRENUTNI, [](CVuxView& v) { v.CancelCurrentDocument(); }},
+    {ID_BRISI_KLJUCAVNICO, [](CVuxView& v) { v.RemoveTransferLock(); }},
+    {ID_HELP_INDEX, [](CVuxView&) { ShowHelp(); }},
+    {ID_APP_ABOUT,
+     [](CVuxView&) {
+         CAboutDlg about;
+         about.DoModal();
+     }},
+};
+
+}  // namespace
+
 bool CVuxView::OnCommand(int id) {
     if (id >= 3000 && id <= ID_LAST_VIEW_COMMAND) {
-        selectedKratica_.clear();
+        Choice().selectedKratica.clear();
         if (id == ID_ZALOGA) {
-            OpenOrNotice(ProgramDialogs().stockReview);
+            OpenStockReview();
             return true;
         }
         if (id == ID_PRENOS) {
-            OpenOrNotice(ProgramDialogs().transfer);
+            OpenTransfer();
             return true;
         }
         for (const TypeButton& button : typeButtons_) {
@@ -117,88 +155,36 @@ bool CVuxView::OnCommand(int id) {
         }
         return false;
     }
-    const DialogOpeners& open = ProgramDialogs();
-    switch (id) {
-        case ID_VNOS_DOKUMENTA:
-            NewDocument();
-            return true;
-        case ID_POPRAVEK_DOKUMENTA:
-            EditOpenDocument();
-            return true;
-        case ID_PRENOS_DOKUMENTA:
-        case ID_PRENESI_PODATKE:
-            OpenOrNotice(open.transfer);
-            return true;
-        case ID_PREGLED_DOKUMENTOV:
-            sales::ReviewDocuments();
-            return true;
-        case ID_PREGLED_ZALOG:
-            OpenOrNotice(open.stockReview);
-            return true;
-        case ID_IZBIRA_KUPCEV:
-            SelectCustomer("", "");
-            return true;
-        case ID_IZPIS_PO_ARTIKLIH:
-            OpenOrNotice(open.reportByArticles);
-            return true;
-        case ID_IZPIS_PO_DOKUMENTIH:
-            OpenOrNotice(open.reportByDocuments);
-            return true;
-        case ID_IZPIS_ZALOGE:
-            OpenOrNotice(open.stockReport);
-            return true;
-        case ID_IZPIS_BLAGAJNE:
-            OpenOrNotice(open.cashRegister);
-            return true;
-        case ID_NASTAVITVE_TISKALNIKA:
-            OpenOrNotice(open.printerSettings);
-            return true;
-        case ID_BRISI_VNOSE:
-            DeleteAllDocuments();
-            return true;
-        case ID_BRISI_TRENUTNI:
-            CancelCurrentDocument();
-            return true;
-        case ID_BRISI_KLJUCAVNICO:
-            RemoveTransferLock();
-            return true;
-        case ID_HELP_INDEX:
-            ShowHelp();
-            return true;
-        case ID_APP_ABOUT: {
-            CAboutDlg about;
-            about.DoModal();
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.id == id) {
+            command.run(*this);
             return true;
         }
-        default:
-            return false;
     }
+    return false;
 }
 
 void CVuxView::TypeButtonCommand(const TypeButton& button) {
-    selectedKratica_ = button.kratica;
-    selectedMenu_ = button.menu;
-    startedFromButton_ = true;
+    state::MainChoice& choice = Choice();
+    choice.selectedKratica = button.kratica;
+    choice.selectedMenu = button.menu;
+    choice.startedFromButton = true;
     if (IsSalesKind(button.menu)) {
         EditOpenDocument();
     } else {
         ReceivingPath();
     }
-    startedFromButton_ = false;
+    choice.startedFromButton = false;
 }
 
 void CVuxView::ReceivingPath() {
     std::string kratica, menu;
-    const DialogOpeners& open = ProgramDialogs();
     if (store::GetOpenDocument(kratica, menu)) {
-        SelectCustomer("PRE", selectedKratica_);
+        OpenCustomerSelection("PRE", Choice().selectedKratica, DocTypeChoices());
     } else if (menu == "PRE") {
-        OpenOrNotice(open.receiving
-                         ? std::function<void()>([&] {
-                               // A type button continues only a receipt of its type.
-                               open.receiving(startedFromButton_ ? selectedKratica_ : std::string());
-                           })
-                         : nullptr);
+        // A type button continues only a receipt of its type.
+        const state::MainChoice& choice = Choice();
+        OpenReceiving(choice.startedFromButton ? choice.selectedKratica : std::string());
     } else if (menu.empty()) {
         Messages().Show(texts::kProbablyUnknownDocument);
     } else {
@@ -209,9 +195,9 @@ void CVuxView::ReceivingPath() {
 void CVuxView::NewDocument() {
     std::string kratica, menu;
     if (store::GetOpenDocument(kratica, menu)) {
-        SelectCustomer(selectedMenu_, selectedKratica_);
+        OpenCustomerSelection(Choice().selectedMenu, Choice().selectedKratica, DocTypeChoices());
     } else if (IsSalesKind(menu)) {
-        if (Messages().AskYesNo(texts::kFinishFirst)) sales::ContinueOpenDocument();
+        if (Messages().AskYesNo(texts::kFinishFirst)) OpenSalesDocument();
     } else {
         ReceivingPath();
     }
@@ -223,30 +209,25 @@ void CVuxView::EditOpenDocument() {
         if (Messages().AskYesNo(texts::kNoDocumentOpenNew)) NewDocument();
         return;
     }
-    if (menu == "PRE" || (menu == "PRN" && selectedMenu_ != "PRN")) {
-        if (startedFromButton_) {
+    const state::MainChoice& choice = Choice();
+    if (menu == "PRE" || (menu == "PRN" && choice.selectedMenu != "PRN")) {
+        if (choice.startedFromButton) {
             Messages().Show(WithKind(texts::kDocumentOpen, menu));
         } else {
             ReceivingPath();
         }
     } else if (menu == "IZD" || menu == "PRN") {
         // A button of one type continues only a document of that type.
-        sales::ContinueOpenDocument(startedFromButton_ ? selectedKratica_ : std::string());
+        OpenSalesDocument(choice.startedFromButton ? choice.selectedKratica : std::string());
     } else {
         Messages().Show(texts::kUnknownDocument);
     }
 }
 
-// The customer selection starts every new document; with `menu` and
-// `kratica` empty it offers the main screen's types.
-void CVuxView::SelectCustomer(const std::string& menu, const std::string& kratica) {
-    lists::CCustomerDlg dlg(menu, kratica);
+std::vector<sales::DocTypeChoice> CVuxView::DocTypeChoices() const {
     std::vector<sales::DocTypeChoice> types;
     for (const TypeButton& button : typeButtons_) types.push_back({button.menu, button.kratica});
-    dlg.SetDocTypeChoices(std::move(types));
-    dlg.SetTypeChosenByButton(startedFromButton_);
-    dlg.DoModal();
-    dlg.grid().DetachTable();
+    return types;
 }
 
 void CVuxView::DeleteAllDocuments() {

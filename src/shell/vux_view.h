@@ -1,13 +1,15 @@
 // The main view: the main screen (title, company lines, "Zaloga", "Prenos"
-// and one button per document type) drawn into the frame's form, the
-// main-screen state that the document dialogs read, and every command of
-// the buttons and the menu.
+// and one button per document type) drawn into the frame's form, and every
+// command of the buttons and the menu. It writes the main screen's choice
+// (state/main_choice.h) that the document dialogs read; the dialogs of the
+// other subsystems are opened through shell/commands.h.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "sales/choose_doc_type_dlg.h"
 #include "shell/vux_doc.h"
 #include "window/form.h"
 #include "window/registry.h"
@@ -70,20 +72,14 @@ class CVuxView {
     // Exit is the frame's.
     bool OnCommand(int id);
 
-    const std::string& selectedKratica() const { return selectedKratica_; }
-    const std::string& selectedMenu() const { return selectedMenu_; }
-    bool startedFromButton() const { return startedFromButton_; }
     const std::vector<TypeButton>& typeButtons() const { return typeButtons_; }
+    // The types of the buttons, for the customer selection's choice.
+    std::vector<sales::DocTypeChoice> DocTypeChoices() const;
 
     // The view of the running program, or null.
     static CVuxView* Current();
 
-  private:
-    void Draw();
-    void BuildButtons();
-    void TypeButtonCommand(const TypeButton& button);
-
-    void SelectCustomer(const std::string& menu, const std::string& kratica);
+    // The steps of the menu commands.
     void NewDocument();
     void EditOpenDocument();
     void ReceivingPath();
@@ -91,11 +87,13 @@ class CVuxView {
     void CancelCurrentDocument();
     void RemoveTransferLock();
 
+  private:
+    void Draw();
+    void BuildButtons();
+    void TypeButtonCommand(const TypeButton& button);
+
     const CVuxDoc& doc_;
     window::Form& form_;
-    std::string selectedKratica_;
-    std::string selectedMenu_;
-    bool startedFromButton_ = false;
     std::vector<TypeButton> typeButtons_;
     window::Published<CVuxView> published_{this};
 };

@@ -2,7 +2,7 @@
 
 #include "platform/codepage.h"
 #include "store/paths.h"
-#include "store/store_settings.h"
+#include "state/settings.h"
 #include "store/tables.h"
 #include "store/texts.h"
 #include "window/messages.h"
@@ -21,7 +21,7 @@ bool AdjustStock(const std::string& artikel, double quantity) {
         Status stored = zaloga->SetNumber("ZALOGA", zaloga->Number("ZALOGA") + quantity);
         return zaloga->Close().ok() && stored.ok();
     }
-    if (CurrentStoreSettings().zalogaMinus && zaloga->AppendBlank().ok()) {
+    if (state::CurrentSettings().zalogaMinus && zaloga->AppendBlank().ok()) {
         zaloga->SetText("ARTIKEL", code);
         zaloga->SetNumber("ZALOGA", quantity);
     }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid_tables.h"
+#include "grid/grid_tables.h"
 #include "support/test_device.h"
 #include "window/headless.h"
 #include "window/step_driver.h"
@@ -126,7 +126,7 @@ TEST_F(StockDlgTest, ListsTheWholeStockWithArticleNames) {
 }
 
 TEST_F(StockDlgTest, LinkedNamesComeThroughTheTagWhenThereIsOne) {
-    testing::MakeIndex("artikli", {{"ART_TAG", "ARTIKEL"}});
+    grid::testing::MakeIndex("artikli", {{"ART_TAG", "ARTIKEL"}});
     Run({Expect(kWholeStock), Search("naziv", "Čaj"), Expect({"Čaj|B7|0.250|9.9.2029"})});
 }
 

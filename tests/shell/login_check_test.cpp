@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "state/session.h"
 #include "support/test_device.h"
 
 namespace vux::shell {
@@ -68,8 +69,8 @@ TEST_F(Login, TryLoginRemembersTheTypedName) {
     EXPECT_FALSE(TryLogin("ana", "tajno"));
     EXPECT_EQ(device.Texts(), std::vector<std::string>{"Napacna prijava"});
     EXPECT_TRUE(TryLogin("anamarija", "tajno"));
-    EXPECT_EQ(currentUser(), "anamarija");
-    EXPECT_EQ(currentUserAvtor(), "A");
+    EXPECT_EQ(state::CurrentUser(), "anamarija");
+    EXPECT_EQ(state::CurrentUserAvtor(), "A");
     EXPECT_EQ(device.Texts().size(), 1u);
 }
 

@@ -6,12 +6,18 @@
 #include <fstream>
 
 #include "store/paths.h"
-#include "store/store_settings.h"
+#include "state/settings.h"
 #include "store/transfer_lock.h"
 #include "support/test_device.h"
 
 namespace vux::store {
 namespace {
+
+void SetNegativeStock(bool allowed) {
+    state::Settings s;
+    s.zalogaMinus = allowed;
+    state::SetCurrentSettings(s);
+}
 
 namespace fs = std::filesystem;
 using vux::testing::TestDevice;
@@ -230,10 +236,10 @@ TEST_F(OpenDocument, CancelSalesDocumentGivesStockBack) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SetCurrentStoreSettings(StoreSettings{c.zalogaMinus});
+        SetNegativeStock(c.zalogaMinus);
         OpenDoc("RAC", "05RAC000124");
         CancelOpenDocument();
-        SetCurrentStoreSettings(StoreSettings{});
+        state::SetCurrentSettings(state::Settings{});
         EXPECT_EQ(device.Rows("zaloga"), c.stock);
         EXPECT_EQ(device.RecordCount("glavedok"), 0u);
         EXPECT_EQ(device.RecordCount("vsebdok"), 0u);

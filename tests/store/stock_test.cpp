@@ -5,11 +5,17 @@
 #include "store/catalogue.h"
 #include "store/data_table.h"
 #include "store/paths.h"
-#include "store/store_settings.h"
+#include "state/settings.h"
 #include "support/test_device.h"
 
 namespace vux::store {
 namespace {
+
+void SetNegativeStock(bool allowed) {
+    state::Settings s;
+    s.zalogaMinus = allowed;
+    state::SetCurrentSettings(s);
+}
 
 using vux::testing::TestDevice;
 
@@ -20,7 +26,7 @@ class Stock : public ::testing::Test {
         device.MakeTable("zaloga", {{{"ARTIKEL", "123"}, {"ZALOGA", "10"}},
                                     {{"ARTIKEL", "A-7"}, {"ZALOGA", "2.5"}}});
     }
-    void TearDown() override { SetCurrentStoreSettings(StoreSettings{}); }
+    void TearDown() override { state::SetCurrentSettings(state::Settings{}); }
     TestDevice device;
 };
 
@@ -44,7 +50,7 @@ TEST_F(Stock, AdjustStock) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SetCurrentStoreSettings(StoreSettings{c.zalogaMinus});
+        SetNegativeStock(c.zalogaMinus);
         EXPECT_EQ(AdjustStock(c.artikel, c.quantity), c.result) << c.artikel;
         EXPECT_EQ(device.Rows("zaloga"), c.rows) << c.artikel << " " << c.quantity;
     }

@@ -1,4 +1,4 @@
-#include "grid_tables.h"
+#include "grid/grid_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "xbase/index_table.h"
 #include "xbase/table.h"
 
-namespace vux::lists::testing {
+namespace vux::grid::testing {
 
 std::string DevicePath(const std::string& name) {
     return "\\My documents\\vux\\" + name;
@@ -78,4 +78,4 @@ std::string StoredField(const std::string& name, int recno, int field) {
     return table.value()->Str(field);
 }
 
-}  // namespace vux::lists::testing
+}  // namespace vux::grid::testing

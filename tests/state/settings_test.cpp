@@ -1,21 +1,21 @@
-#include "shell/settings.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "shell/ini_reader.h"
-#include "store/store_settings.h"
+#include "state/ini_file.h"
 #include "support/test_device.h"
 
-namespace vux::shell {
+namespace vux::state {
 namespace {
 
 using vux::testing::TestDevice;
 
 TEST(Settings, NoFileGivesDefaults) {
     TestDevice device;
-    Settings s = LoadDeviceSettings();
+    std::vector<std::string> messages;
+    Settings s = LoadDeviceSettings(&messages);
     EXPECT_TRUE(s.loginRequired);
     EXPECT_TRUE(s.pokaziZaloga);
     EXPECT_FALSE(s.zalogaMinus);
@@ -27,7 +27,7 @@ TEST(Settings, NoFileGivesDefaults) {
     EXPECT_EQ(s.blockSize, 10);
     EXPECT_EQ(s.prenosDir, "");
     for (const auto& line : s.ourCompany) EXPECT_EQ(line, "");
-    EXPECT_TRUE(device.Texts().empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 struct RuleCase {
@@ -108,40 +108,33 @@ TEST(Settings, KeyRules) {
     for (const RuleCase& c : cases) {
         TestDevice device;
         device.WriteSettings(c.ini);
-        Settings s = LoadDeviceSettings();
+        std::vector<std::string> messages;
+        Settings s = LoadDeviceSettings(&messages);
         EXPECT_TRUE(c.holds(s)) << c.what << " [" << c.ini << "]";
-        EXPECT_TRUE(device.Texts().empty()) << c.what;
+        EXPECT_TRUE(messages.empty()) << c.what;
     }
 }
 
 TEST(Settings, KeyLineWithoutEqualsSaysSoAndKeepsDefault) {
     TestDevice device;
     device.WriteSettings("OURCOMP1=Podjetje\nLOGIN\nLOGIN=NE\n");
-    Settings s = LoadDeviceSettings();
+    std::vector<std::string> messages;
+    Settings s = LoadDeviceSettings(&messages);
     EXPECT_TRUE(s.loginRequired);
     EXPECT_EQ(s.ourCompany[0], "Podjetje");
-    EXPECT_EQ(device.Texts(), std::vector<std::string>{"Napaka v datoteki"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Napaka v datoteki"});
 }
 
-TEST(Settings, InstallingHandsStoreTheNegativeStockRule) {
-    Settings s;
-    s.zalogaMinus = true;
-    SetCurrentSettings(s);
-    EXPECT_TRUE(store::CurrentStoreSettings().zalogaMinus);
-    SetCurrentSettings(Settings{});
-    EXPECT_FALSE(store::CurrentStoreSettings().zalogaMinus);
-}
-
-TEST(IniReader, MissingFileOrKey) {
+TEST(IniFile, MissingFileOrKey) {
     TestDevice device;
+    EXPECT_TRUE(IniFile::Read(device.root() / "none.ini").status().IsNotFound());
+    IniFile ini = IniFile::FromBytes("A=1\n");
     std::string value = "unchanged";
-    EXPECT_FALSE(ReadIniValue(device.root() / "none.ini", "LOGIN", value));
-    device.WriteSettings("A=1\n");
-    EXPECT_FALSE(ReadIniValue(device.root() / "My Documents" / "vux.ini", "B", value));
+    EXPECT_EQ(ini.Find("B", value), IniFile::Lookup::Absent);
     EXPECT_EQ(value, "unchanged");
-    EXPECT_TRUE(ReadIniValue(device.root() / "My Documents" / "vux.ini", "A", value));
+    EXPECT_EQ(ini.Find("A", value), IniFile::Lookup::Found);
     EXPECT_EQ(value, "1");
 }
 
 }  // namespace
-}  // namespace vux::shell
+}  // namespace vux::state

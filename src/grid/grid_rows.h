@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "lists/field_layout.h"
+#include "grid/field_layout.h"
 #include "platform/status.h"
 #include "xbase/query.h"
 #include "xbase/relation.h"
 #include "xbase/table.h"
 
-namespace vux::lists {
+namespace vux::grid {
 
 class GridRows {
   public:
@@ -61,4 +61,4 @@ class GridRows {
     uint64_t moved_ = 0;
 };
 
-}  // namespace vux::lists
+}  // namespace vux::grid

@@ -1,8 +1,8 @@
-#include "lists/field_layout.h"
+#include "grid/field_layout.h"
 
 #include <algorithm>
 
-namespace vux::lists {
+namespace vux::grid {
 
 namespace {
 bool InRange(int field) {
@@ -69,4 +69,4 @@ int FieldLayout::ColumnCount(int mainFields, int linkedFields) const {
     return count;
 }
 
-}  // namespace vux::lists
+}  // namespace vux::grid

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vux::lists {
+namespace vux::grid {
 
 // The data rows first..last-1 that the window is to hold after a cache hint
 // for the visible grid rows rmin..rmax, and whether the move goes forward.
@@ -53,4 +53,4 @@ class RowWindow {
     size_t held_ = 0;  // also counted when the grid has no columns
 };
 
-}  // namespace vux::lists
+}  // namespace vux::grid

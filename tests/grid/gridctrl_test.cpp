@@ -1,14 +1,15 @@
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
 
-#include "grid_tables.h"
+#include "grid/grid_tables.h"
+#include "state/settings.h"
 #include "support/test_device.h"
 
-namespace vux::lists {
+namespace vux::grid {
 namespace {
 
 using testing::CodeOf;
@@ -30,7 +31,8 @@ std::vector<std::string> Paint(CGridCtrl& grid, int first, int last, int col = 0
 
 class GridTest : public ::testing::Test {
   protected:
-    void SetUp() override { SetGridBlockSize(10); }
+    void SetUp() override { state::SetCurrentSettings(state::Settings{}); }
+    void TearDown() override { state::SetCurrentSettings(state::Settings{}); }
     vux::testing::TestDevice device_;
     CGridCtrl grid_{1003};
 };
@@ -175,14 +177,17 @@ TEST_F(GridTest, ScrollingUpOneRowAtATimeShowsEveryVisibleRow) {
     EXPECT_LE(grid_.rowsRead(), 30u);  // no row was read twice
 }
 
-TEST_F(GridTest, BlockSizeComesFromTheSetting) {
+TEST_F(GridTest, BlockSizeComesFromTheSettingsFile) {
     testing::MakeNumberedTable("t", 100);
-    SetGridBlockSize(20);
+    device_.WriteSettings("BLOCKSIZE=20\n");
+    state::SetCurrentSettings(state::LoadDeviceSettings());
     ASSERT_TRUE(grid_.AttachTable(DevicePath("t")));
     EXPECT_EQ(grid_.windowSize(), 20);
     EXPECT_EQ(Paint(grid_, 1, 15)[14], CodeOf(15));
     EXPECT_EQ(grid_.rowsRead(), 20u);
-    SetGridBlockSize(3);  // below one screen: the default stands
+    state::Settings small;
+    small.blockSize = 3;  // below one screen: the default stands
+    state::SetCurrentSettings(small);
     EXPECT_EQ(GridBlockSize(), 10);
 }
 
@@ -416,9 +421,9 @@ TEST_F(GridTest, ResetLogFileCreatesOrEmptiesTheFile) {
 }
 
 }  // namespace
-}  // namespace vux::lists
+}  // namespace vux::grid
 
-namespace vux::lists {
+namespace vux::grid {
 namespace {
 
 // Each main record is one row; its linked record is the one the linked tag
@@ -452,4 +457,4 @@ TEST_F(GridTest, LinkedFieldsFollowTheMainRecord) {
 }
 
 }  // namespace
-}  // namespace vux::lists
+}  // namespace vux::grid

@@ -1,13 +1,15 @@
 // The program's settings: one record read once at start from the settings
-// file "\My documents\vux.ini" and only read afterwards.
+// file "\My documents\vux.ini" and only read afterwards. Every subsystem
+// reads it from here.
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
-namespace vux::shell {
+namespace vux::state {
 
 inline constexpr const char* kSettingsFile = "\\My documents\\vux.ini";
 
@@ -30,15 +32,18 @@ struct Settings {
 };
 
 // Reads every key of `file` in the documented order and applies its rule to
-// the defaults. A missing or unreadable file gives the defaults.
-Settings LoadSettings(const std::filesystem::path& file);
+// the defaults. A missing file gives the defaults. This library shows no
+// windows: the messages the reading gives ("Napaka v datoteki" once per key
+// line without "=", a file that cannot be read as settings) are appended to
+// `messages` when given, for the caller to show.
+Settings LoadSettings(const std::filesystem::path& file,
+                      std::vector<std::string>* messages = nullptr);
 
 // LoadSettings on the settings file under the current device root.
-Settings LoadDeviceSettings();
+Settings LoadDeviceSettings(std::vector<std::string>* messages = nullptr);
 
-// The record in force for the program. SetCurrentSettings also hands the
-// store the settings it obeys (negative stock).
+// The record in force for the program.
 const Settings& CurrentSettings();
 void SetCurrentSettings(const Settings& settings);
 
-}  // namespace vux::shell
+}  // namespace vux::state

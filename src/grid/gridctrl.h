@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "lists/field_layout.h"
-#include "lists/grid_rows.h"
-#include "lists/row_window.h"
+#include "grid/field_layout.h"
+#include "grid/grid_rows.h"
+#include "grid/row_window.h"
 #include "window/grid_source.h"
 #include "xbase/table.h"
 
-namespace vux::lists {
+namespace vux::grid {
 
 // Notification codes, as the platform's common controls number them.
 enum GridNotificationCode : int {
@@ -46,10 +46,9 @@ struct GridNotification {
     std::string text;  // get display text: filled by HandleDataNotification
 };
 
-// The rows a grid reads at a time (the setting BLOCKSIZE, handed over by the
-// shell at start). Values below 10 give 10.
+// The rows a grid reads at a time: the setting BLOCKSIZE (state/settings.h).
+// Values below 10 give 10.
 int GridBlockSize();
-void SetGridBlockSize(int rows);
 
 class CGridCtrl : public window::GridSource {
   public:
@@ -189,4 +188,4 @@ class CGridCtrl : public window::GridSource {
     uint64_t rowsRead_ = 0;
 };
 
-}  // namespace vux::lists
+}  // namespace vux::grid

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-namespace vux::lists {
+namespace vux::grid {
 
 enum class GridTable { Main, Linked };
 
@@ -54,4 +54,4 @@ class FieldLayout {
     Slots linked_;
 };
 
-}  // namespace vux::lists
+}  // namespace vux::grid

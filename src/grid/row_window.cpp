@@ -1,8 +1,8 @@
-#include "lists/row_window.h"
+#include "grid/row_window.h"
 
 #include <algorithm>
 
-namespace vux::lists {
+namespace vux::grid {
 
 WindowPlacement PlaceWindow(int64_t first, int64_t rmin, int64_t rmax, int64_t size,
                             int64_t count) {
@@ -69,4 +69,4 @@ void RowWindow::Prepend(std::vector<std::string> texts) {
     ++held_;
 }
 
-}  // namespace vux::lists
+}  // namespace vux::grid

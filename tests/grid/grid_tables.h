@@ -6,7 +6,7 @@
 
 #include "xbase/schema.h"
 
-namespace vux::lists::testing {
+namespace vux::grid::testing {
 
 // "\My documents\vux\<name>".
 std::string DevicePath(const std::string& name);
@@ -31,4 +31,4 @@ void MakeIndex(const std::string& name,
 // Field `field` of record `recno`, as stored.
 std::string StoredField(const std::string& name, int recno, int field);
 
-}  // namespace vux::lists::testing
+}  // namespace vux::grid::testing

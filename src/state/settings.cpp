@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "state/settings.h"
 
 #include <cctype>
 #include <climits>
@@ -6,11 +6,14 @@
 
 #include "platform/codepage.h"
 #include "platform/device_root.h"
-#include "shell/ini_reader.h"
-#include "store/store_settings.h"
+#include "state/ini_file.h"
 
-namespace vux::shell {
+namespace vux::state {
 namespace {
+
+constexpr const char* kKeyWithoutEquals = "Napaka v datoteki";
+// Our own: a FIFO, a folder or a huge file where the settings should be.
+constexpr const char* kNotASettingsFile = "Datoteka ni primerna za nastavitve: ";
 
 // Decimal text read the usual way: leading blanks skipped, an optional sign,
 // digits up to the first non-digit; no digits give 0. Saturates instead of
@@ -38,13 +41,22 @@ std::string Upper(std::string text) {
 
 class Reader {
   public:
-    explicit Reader(std::filesystem::path file) : file_(std::move(file)) {}
+    Reader(const IniFile& ini, std::vector<std::string>* messages)
+        : ini_(ini), messages_(messages) {}
 
     // The raw 8-bit value, or nothing when the key is absent.
     std::optional<std::string> Raw(const char* key) const {
         std::string value;
-        if (!ReadIniValue(file_, key, value)) return std::nullopt;
-        return value;
+        switch (ini_.Find(key, value)) {
+            case IniFile::Lookup::Found:
+                return value;
+            case IniFile::Lookup::NoEquals:
+                if (messages_) messages_->push_back(kKeyWithoutEquals);
+                return std::nullopt;
+            case IniFile::Lookup::Absent:
+                break;
+        }
+        return std::nullopt;
     }
 
     void Text(const char* key, std::string& target) const {
@@ -52,14 +64,13 @@ class Reader {
     }
 
   private:
-    std::filesystem::path file_;
+    const IniFile& ini_;
+    std::vector<std::string>* messages_;
 };
 
-}  // namespace
-
-Settings LoadSettings(const std::filesystem::path& file) {
+Settings FromIni(const IniFile& file, std::vector<std::string>* messages) {
     Settings s;
-    Reader ini(file);
+    Reader ini(file, messages);
     const char* ourKeys[6] = {"OURCOMP1", "OURCOMP2", "OURCOMP3",
                               "OURCOMP4", "OURCOMP5", "CUSTCOMP6"};
     for (int i = 0; i < 6; ++i) ini.Text(ourKeys[i], s.ourCompany[i]);
@@ -85,18 +96,30 @@ Settings LoadSettings(const std::filesystem::path& file) {
     return s;
 }
 
-Settings LoadDeviceSettings() {
-    auto path = CurrentDeviceRoot().Resolve(kSettingsFile);
-    if (!path.ok()) return Settings{};
-    return LoadSettings(path.value());
-}
-
-namespace {
 Settings& MutableSettings() {
     static Settings settings;
     return settings;
 }
+
 }  // namespace
+
+Settings LoadSettings(const std::filesystem::path& file, std::vector<std::string>* messages) {
+    Result<IniFile> ini = IniFile::Read(file);
+    if (!ini.ok()) {
+        // A missing or unreadable file quietly gives the defaults; a file
+        // that is no settings file at all is worth saying.
+        if (ini.status().IsInvalidArgument() && messages)
+            messages->push_back(kNotASettingsFile + file.string());
+        return Settings{};
+    }
+    return FromIni(ini.value(), messages);
+}
+
+Settings LoadDeviceSettings(std::vector<std::string>* messages) {
+    auto path = CurrentDeviceRoot().Resolve(kSettingsFile);
+    if (!path.ok()) return Settings{};
+    return LoadSettings(path.value(), messages);
+}
 
 const Settings& CurrentSettings() {
     return MutableSettings();
@@ -104,9 +127,6 @@ const Settings& CurrentSettings() {
 
 void SetCurrentSettings(const Settings& settings) {
     MutableSettings() = settings;
-    store::StoreSettings forStore;
-    forStore.zalogaMinus = settings.zalogaMinus;
-    store::SetCurrentStoreSettings(forStore);
 }
 
-}  // namespace vux::shell
+}  // namespace vux::state

@@ -1,10 +1,10 @@
-#include "lists/field_layout.h"
+#include "grid/field_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace vux::lists {
+namespace vux::grid {
 namespace {
 
 using Map = std::vector<ColumnSource>;
@@ -96,4 +96,4 @@ TEST(FieldLayoutTest, ResetClearsFlagsAndPositions) {
 }
 
 }  // namespace
-}  // namespace vux::lists
+}  // namespace vux::grid

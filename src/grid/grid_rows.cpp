@@ -1,8 +1,8 @@
-#include "lists/grid_rows.h"
+#include "grid/grid_rows.h"
 
 #include <cstdlib>
 
-namespace vux::lists {
+namespace vux::grid {
 
 Result<std::unique_ptr<GridRows>> GridRows::Make(xbase::Table& main, xbase::Table* linked,
                                                  const std::string& linkExpression,
@@ -44,4 +44,4 @@ std::string GridRows::Text(GridTable table, int field) {
     return t->Str(field);  // off a record (no linked one): blanks
 }
 
-}  // namespace vux::lists
+}  // namespace vux::grid

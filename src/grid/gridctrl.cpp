@@ -1,22 +1,21 @@
-#include "lists/gridctrl.h"
+#include "grid/gridctrl.h"
 
 #include <algorithm>
 #include <fstream>
 
 #include "platform/codepage.h"
+#include "state/settings.h"
 #include "store/paths.h"
 #include "window/messages.h"
 #include "xbase/field_codec.h"
 #include "xbase/index_table.h"
 
-namespace vux::lists {
+namespace vux::grid {
 
 namespace {
 
 constexpr const char* kCannotOpenTable = "Ne morem odpreti tabele";
 constexpr const char* kCannotOpenLog = "Ne morem odpreti loga!";
-
-int blockSize = 10;
 
 Result<std::unique_ptr<xbase::Table>> OpenTable(const std::string& devicePath) {
     auto path = store::HostPath(devicePath);
@@ -27,12 +26,8 @@ Result<std::unique_ptr<xbase::Table>> OpenTable(const std::string& devicePath) {
 }  // namespace
 
 int GridBlockSize() {
-    return blockSize;
-}
-
-void SetGridBlockSize(int rows) {
     // Fewer rows than one screen would make every paint read again.
-    blockSize = std::max(10, rows);
+    return std::max(10, state::CurrentSettings().blockSize);
 }
 
 CGridCtrl::~CGridCtrl() {
@@ -373,4 +368,4 @@ bool CGridCtrl::ResetLogFile(const std::string& fileName) {
     return ok;
 }
 
-}  // namespace vux::lists
+}  // namespace vux::grid
