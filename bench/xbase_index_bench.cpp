@@ -1,5 +1,5 @@
 // Index work side by side with SQLite on the same rows: seek of a code,
-// reindex of two tags, appends with both tags kept current, a walk in tag
+// reindex of two tags and their check (beside the reindex), appends with both tags kept current, a walk in tag
 // order, and the memory a table open on a big file takes. Pairs are named
 // <Operation>/vux and <Operation>/sqlite; compare their times.
 //
@@ -152,6 +152,17 @@ void ReindexBoth_vux(benchmark::State& state) {
     }
 }
 
+// vuxdb check: every tag compared with keys made from the records; beside
+// ReindexBoth/vux, which makes the same keys and writes the tags.
+void CheckBoth_vux(benchmark::State& state) {
+    Data& d = TheData();
+    auto t = Table::Open(d.table, OpenOptions{true});
+    if (!t.ok()) std::abort();
+    for (auto _ : state) {
+        if (!CheckTable(**t).ok()) state.SkipWithError("check failed");
+    }
+}
+
 void ReindexBoth_sqlite(benchmark::State& state) {
     Data& d = TheData();
     sqlite3* db = nullptr;
@@ -244,6 +255,7 @@ BENCHMARK(SeekRandomCode_vux)->Name("SeekRandomCode/vux");
 BENCHMARK(SeekRandomCode_sqlite)->Name("SeekRandomCode/sqlite");
 BENCHMARK(OpenTable_vux)->Name("OpenTableMemory/vux")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReindexBoth_vux)->Name("ReindexBoth/vux")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckBoth_vux)->Name("CheckBoth/vux")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReindexBoth_sqlite)
     ->Name("ReindexBoth/sqlite")
     ->Iterations(2)

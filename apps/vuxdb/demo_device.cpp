@@ -6,6 +6,7 @@
 #include "store/catalogue.h"
 #include "store/data_table.h"
 #include "store/paths.h"
+#include "xbase/table.h"
 
 namespace vux::vuxdb {
 namespace fs = std::filesystem;
@@ -24,18 +25,26 @@ Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std
     const std::string path = store::TablePath(name);
     // Rows first, index after: one bulk build instead of one update per field.
     if (Status s = store::DataTable::Create(path, *layout, false); !s.ok()) return s;
-    auto opened = store::DataTable::Open(path);
+    auto host = store::HostPath(path);
+    if (!host.ok()) return host.status();
+    auto opened = xbase::Table::Open(host.value());
     if (!opened.ok()) return opened.status();
-    store::DataTable& table = opened.value();
+    xbase::Table& table = *opened.value();
     const CodePage& cp = CurrentCodePage();
     for (const DemoRow& row : rows) {
-        if (Status s = table.AppendBlank(); !s.ok()) return s;
+        // Each record is made in memory and appended whole.
+        Status s = table.BeginAppend();
         for (const auto& [field, value] : row) {
+            if (!s.ok()) break;
             const char type = FieldType(*layout, field);
-            if (type == 0) return Status::InvalidArgument(name + " has no field " + field);
-            Status s = type == 'N' ? table.SetNumber(field, std::stod(value))
-                                   : table.SetText(field, cp.FromUtf8(value));
-            if (!s.ok()) return s;
+            if (type == 0) s = Status::InvalidArgument(name + " has no field " + field);
+            else if (type == 'N') s = table.SetNumber(field, std::stod(value));
+            else s = table.SetStr(field, cp.FromUtf8(value));
+        }
+        if (s.ok()) s = table.FinishAppend();
+        if (!s.ok()) {
+            table.CancelAppend();
+            return s;
         }
     }
     if (Status s = table.Close(); !s.ok()) return s;

@@ -1,13 +1,18 @@
 #include "shell/commands.h"
 
+#include "exchange/transfer_dlg.h"
 #include "lists/customer_dlg.h"
 #include "lists/stock_dlg.h"
 #include "print/printer_dlg.h"
 #include "receiving/open_receiving.h"
+#include "reports/cash_dlg.h"
+#include "reports/report_commands.h"
 #include "sales/document_review_dlg.h"
 #include "sales/open_document.h"
 #include "shell/shell_texts.h"
 #include "state/main_choice.h"
+#include "state/session.h"
+#include "state/settings.h"
 #include "window/messages.h"
 
 namespace vux::shell {
@@ -44,23 +49,23 @@ void OpenStockReview() {
 }
 
 void OpenReportByArticles() {
-    ShowNotAvailable();
+    reports::PrintReport(reports::Report::ByArticles, state::CurrentUser());
 }
 
 void OpenReportByDocuments() {
-    ShowNotAvailable();
+    reports::PrintReport(reports::Report::ByDocuments, state::CurrentUser());
 }
 
 void OpenStockReport() {
-    ShowNotAvailable();
+    reports::PrintReport(reports::Report::Stock, state::CurrentUser());
 }
 
 void OpenCashRegister() {
-    ShowNotAvailable();
+    reports::RunCashDialog(state::CurrentUser());
 }
 
 void OpenTransfer() {
-    ShowNotAvailable();
+    exchange::RunTransferDialog(state::CurrentSettings().prenosDir);
 }
 
 void OpenPrinterSettings() {

@@ -1,5 +1,7 @@
 #include "shell/main_frame.h"
 
+#include "store/start_repair.h"
+
 namespace vux::shell {
 
 CMainFrame::CMainFrame(const CVuxDoc& doc)
@@ -44,6 +46,7 @@ void CMainFrame::OnInit() {
 
 bool CMainFrame::OnCommand(int id) {
     if (id == ID_APP_EXIT) {
+        store::ClearRunningMark();  // a normal end: no repair at the next start
         Exit(kExitMenu);
         return true;
     }

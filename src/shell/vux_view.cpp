@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "exchange/transfer.h"
 #include "platform/codepage.h"
 #include "shell/about_dlg.h"
 #include "shell/data_folders.h"
@@ -15,12 +16,21 @@
 #include "store/doc_types.h"
 #include "store/documents.h"
 #include "store/paths.h"
+#include "store/start_repair.h"
 #include "store/tables.h"
 #include "store/transfer_lock.h"
 #include "window/messages.h"
 
 namespace vux::shell {
 namespace {
+
+// Told once, after the start-up that repaired what a crash left.
+void ReportRepairs(const std::vector<std::string>& repaired) {
+    if (repaired.empty()) return;
+    std::string list;
+    for (const std::string& item : repaired) list += (list.empty() ? "" : ", ") + item;
+    window::CurrentMessages().Show("Program se ni pravilno koncal.\rPopravljeno: " + list);
+}
 
 window::Messages& Messages() {
     return window::CurrentMessages();
@@ -69,6 +79,10 @@ std::optional<int> CVuxView::OnInitialUpdate() {
         if (login.DoModal() != window::IDOK) return kExitLoginCancelled;
     }
     if (!CheckDataFolders()) return kExitNoDataFolder;
+    // After a crash: a transfer that was interrupted is completed, then the
+    // tables are put right, before anything else touches them.
+    exchange::CompleteInterruptedTransfer();
+    if (store::MarkRunning()) ReportRepairs(store::RepairAfterCrash());
     return std::nullopt;
 }
 

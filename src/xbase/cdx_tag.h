@@ -35,6 +35,9 @@ struct CdxKeyBatch {
     void Add(std::string_view key, uint32_t recno, uint8_t filler = ' ');
 };
 
+// Indexes into `batch` in (key, recno) order, as BulkLoad stores them.
+std::vector<uint32_t> SortedKeyOrder(const CdxKeyBatch& batch);
+
 class CdxTag {
   public:
     CdxTag(CdxFile& file, std::string name, uint32_t headerOffset, CdxHeader header);

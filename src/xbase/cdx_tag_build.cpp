@@ -112,6 +112,10 @@ class PageWriter {
 
 }  // namespace
 
+std::vector<uint32_t> SortedKeyOrder(const CdxKeyBatch& batch) {
+    return SortedOrder(batch.keys.data(), batch.keyLength, batch.recnos.data(), batch.size());
+}
+
 Status CdxTag::CollectPages(std::vector<uint32_t>* pages) {
     std::vector<uint32_t> level{header_.root};
     for (uint32_t depth = 0; !level.empty(); ++depth) {

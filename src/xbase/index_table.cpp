@@ -254,52 +254,79 @@ Status TableIndex::Reindex() {
 
 Status TableIndex::Check() {
     if (!damage_.ok()) return damage_;
-    for (auto& t : tags_) {
+    for (auto& t : tags_)
         if (!t.keys) return t.unusable;
-        std::vector<std::pair<std::string, uint32_t>> fresh;
-        const uint32_t rl = file_.layout().recordLength;
-        std::string record(rl, '\0');
-        std::string key;
-        for (uint32_t r = 1; r <= file_.recordCount(); ++r) {
-            Status s = file_.ReadRecords(r, 1, record.data());
-            if (!s.ok()) return s;
-            bool included = false;
-            s = t.keys->Build(record, r, &key, &included);
-            if (!s.ok()) return s.WithContext(t.cdx->Where());
-            if (included) fresh.emplace_back(key, r);
-        }
-        std::sort(fresh.begin(), fresh.end());
-        if (t.cdx->unique()) {
-            auto last = std::unique(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) {
-                return a.first == b.first;
-            });
-            fresh.erase(last, fresh.end());
-        }
-        if (t.cdx->descending()) std::reverse(fresh.begin(), fresh.end());
-        CdxCursor c(*t.cdx);
-        Status s = c.First();
-        size_t i = 0;
-        for (; s.ok() && c.valid(); s = c.Next(), ++i) {
-            if (i >= fresh.size()) {
-                return Status::Corruption(t.cdx->Where() + ": holds record " +
-                                          std::to_string(c.recno()) +
-                                          " that does not belong in it");
-            }
-            if (c.recno() != fresh[i].second || c.key() != fresh[i].first) {
-                return Status::Corruption(t.cdx->Where() + ": entry " + std::to_string(i + 1) +
-                                          " is record " + std::to_string(c.recno()) +
-                                          ", expected record " + std::to_string(fresh[i].second));
-            }
-        }
+    // Keys of every tag made in one pass over the records, read in large
+    // blocks, and held flat per tag as a rebuild holds them.
+    std::vector<CdxKeyBatch> batches;
+    for (auto& t : tags_) {
+        batches.emplace_back(t.cdx->keyLength());
+        batches.back().keys.reserve(size_t(file_.recordCount()) * t.cdx->keyLength());
+        batches.back().recnos.reserve(file_.recordCount());
+    }
+    const uint32_t rl = file_.layout().recordLength;
+    std::vector<char> chunk(size_t(kReadChunk) * rl);
+    std::string key;
+    for (uint32_t first = 1; first <= file_.recordCount(); first += kReadChunk) {
+        uint32_t n = std::min(kReadChunk, file_.recordCount() - first + 1);
+        Status s = file_.ReadRecords(first, n, chunk.data());
         if (!s.ok()) return s;
-        if (i != fresh.size()) {
-            return Status::Corruption(t.cdx->Where() + ": lacks record " +
-                                      std::to_string(fresh[i].second));
+        for (uint32_t k = 0; k < n; ++k) {
+            std::string_view record(chunk.data() + size_t(k) * rl, rl);
+            for (size_t i = 0; i < tags_.size(); ++i) {
+                bool included = false;
+                s = tags_[i].keys->Build(record, first + k, &key, &included);
+                if (!s.ok()) return s.WithContext(tags_[i].cdx->Where());
+                if (included) batches[i].Add(key, first + k);
+            }
         }
-        auto verified = t.cdx->Verify();
-        if (!verified.ok()) return verified.status();
+    }
+    for (size_t i = 0; i < tags_.size(); ++i) {
+        Status s = CheckTag(*tags_[i].cdx, batches[i]);
+        std::vector<uint8_t>().swap(batches[i].keys);
+        std::vector<uint32_t>().swap(batches[i].recnos);
+        if (!s.ok()) return s;
     }
     return Status::Ok();
+}
+
+Status TableIndex::CheckTag(CdxTag& tag, const CdxKeyBatch& batch) {
+    const uint32_t kl = batch.keyLength;
+    std::vector<uint32_t> order = SortedKeyOrder(batch);
+    auto keyAt = [&](uint32_t index) {
+        return std::string_view(reinterpret_cast<const char*>(batch.keys.data()) +
+                                    size_t(index) * kl, kl);
+    };
+    if (tag.unique()) {
+        // One entry per key: the lowest record number (ties are in record order).
+        size_t kept = 0;
+        for (uint32_t index : order)
+            if (kept == 0 || keyAt(order[kept - 1]) != keyAt(index)) order[kept++] = index;
+        order.resize(kept);
+    }
+    if (tag.descending()) std::reverse(order.begin(), order.end());
+    CdxCursor c(tag);
+    Status s = c.First();
+    size_t i = 0;
+    for (; s.ok() && c.valid(); s = c.Next(), ++i) {
+        if (i >= order.size()) {
+            return Status::Corruption(tag.Where() + ": holds record " + std::to_string(c.recno()) +
+                                      " that does not belong in it");
+        }
+        const uint32_t recno = batch.recnos[order[i]];
+        if (c.recno() != recno || c.key() != keyAt(order[i])) {
+            return Status::Corruption(tag.Where() + ": entry " + std::to_string(i + 1) +
+                                      " is record " + std::to_string(c.recno()) +
+                                      ", expected record " + std::to_string(recno));
+        }
+    }
+    if (!s.ok()) return s;
+    if (i != order.size()) {
+        return Status::Corruption(tag.Where() + ": lacks record " +
+                                  std::to_string(batch.recnos[order[i]]));
+    }
+    auto verified = tag.Verify();
+    return verified.ok() ? Status::Ok() : verified.status();
 }
 
 Status TableIndex::Flush() {

@@ -178,6 +178,24 @@ TEST(IndexTable, SharedHandlesSeeChangesAndZapEmptiesTags) {
     EXPECT_TRUE(CheckTable(*first).ok());
 }
 
+// Unique tags hold one entry per key, the lowest record with it; descending
+// ones walk backwards. Check must expect the same.
+TEST(IndexTable, CheckAgreesWithUniqueAndDescendingTags) {
+    TempDir dir;
+    auto made = Table::Create(dir / "artikli", kArtikli);
+    ASSERT_TRUE(made.ok());
+    Table& t = **made;
+    ASSERT_TRUE(CreateIndex(t, {{"U", "ARTIKEL", "", true},
+                                {"U_DESC", "ARTIKEL", "", true, true},
+                                {"D", "ARTIKEL", "", false, true}})
+                    .ok());
+    for (const char* code : {"B", "A", "B", "C", "A"}) Append(t, code, "x", 1);
+    EXPECT_TRUE(CheckTable(t).ok()) << CheckTable(t).ToString();
+    EXPECT_EQ(Walk(t, "U"), (std::vector<uint32_t>{2, 1, 4}));
+    EXPECT_EQ(Walk(t, "D"), (std::vector<uint32_t>{4, 3, 1, 5, 2}));
+    EXPECT_EQ(Walk(t, "U_DESC"), (std::vector<uint32_t>{4, 1, 2}));
+}
+
 TEST(IndexTable, DamagedIndexLeavesTheTableReadableAndReindexMendsIt) {
     TempDir dir;
     {
