@@ -129,8 +129,14 @@ bool EmptyArchive() {
     return headers && lines;
 }
 
-bool CompleteInterruptedTransfer() {
+bool CompleteInterruptedTransfer(const std::string& transferFolder) {
     bool found = CompleteInterruptedCommit();
+    if (!transferFolder.empty()) {
+        for (const HostCopy& copy : HostCopies(transferFolder)) {
+            if (FileExists(StagingName(copy.target))) found = true;
+        }
+        DiscardStaged(HostCopies(transferFolder));
+    }
     auto record = store::HostPath(kEmptyingRecord);
     if (record.ok() && io::CurrentFileSystem().IsFile(record.value())) {
         store::EmptyTable(store::TablePath("glavearh"));

@@ -26,8 +26,10 @@ void RunTransfer(const std::string& transferFolder, TransferLog& log);
 bool EmptyArchive();
 
 // At start-up, before anything else touches the archive: completes a copy
-// commit or an emptying that a crash interrupted. True when there was one.
-bool CompleteInterruptedTransfer();
+// commit or an emptying that a crash interrupted, and removes working files
+// that a crash left in `transferFolder` (PRENOS_DIR) before a commit began.
+// True when there was anything.
+bool CompleteInterruptedTransfer(const std::string& transferFolder = {});
 
 inline constexpr const char* kEmptyingRecord = "\\My documents\\vux\\prazni.int";
 

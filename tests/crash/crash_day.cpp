@@ -316,7 +316,7 @@ class Harness {
                     ++held[i];
                 } else {
                     allHeld = false;
-                    if (shown++ < 12) {
+                    if (shown++ < 40) {
                         std::cerr << KindName(kind) << " at step " << n << ": " << names[i]
                                   << ": " << why[i].substr(0, 240) << "\n";
                     }

@@ -282,6 +282,12 @@ TEST_F(Transfer, StartUpCompletesAnInterruptedCommitOrEmptying) {
     EXPECT_EQ(Targets(), std::vector<std::string>(4, "earlier"));
     EXPECT_FALSE(fs::exists(device.Host(kCommitRecord)));
 
+    // Copies staged, no commit begun: the working files go, the copies stay.
+    for (const auto& copy : HostCopies(kHost)) ASSERT_TRUE(StageCopy(copy).ok());
+    EXPECT_TRUE(CompleteInterruptedTransfer(kHost));
+    EXPECT_EQ(Targets(), std::vector<std::string>(4, "earlier"));
+    ExpectNoLeftovers();
+
     // Emptying was under way: both tables end empty.
     std::ofstream(device.Host(kEmptyingRecord)) << "x";
     EXPECT_TRUE(CompleteInterruptedTransfer());
