@@ -81,7 +81,7 @@ std::optional<int> CVuxView::OnInitialUpdate() {
     if (!CheckDataFolders()) return kExitNoDataFolder;
     // After a crash: a transfer that was interrupted is completed, then the
     // tables are put right, before anything else touches them.
-    exchange::CompleteInterruptedTransfer(CurrentSettings().prenosDir);
+    exchange::CompleteInterruptedTransfer(state::CurrentSettings().prenosDir);
     if (store::MarkRunning()) ReportRepairs(store::RepairAfterCrash());
     return std::nullopt;
 }
