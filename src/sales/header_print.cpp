@@ -1,5 +1,7 @@
 #include "sales/header_print.h"
 
+#include "state/session.h"
+
 #include "platform/codepage.h"
 #include "reports/document_print.h"
 #include "reports/preview_dlg.h"
@@ -22,14 +24,9 @@ namespace {
 constexpr int kDatIzpis = 5;
 constexpr int kUraIzpis = 6;
 
-// The signed-in user's name goes into gl_user.
-std::string PrintingUser() {
-    return {};
-}
-
 print::JobSetup PrintSetup() {
     print::JobSetup setup;
-    setup.currentUser = PrintingUser();
+    setup.currentUser = state::CurrentUser();  // gl_user
     return setup;
 }
 

@@ -4,21 +4,18 @@
 
 namespace vux::sales {
 
-// A view of the program's one settings record; nothing is kept apart.
-const LineSettings& CurrentLineSettings() {
-    static LineSettings view;
+LineSettings CurrentLineSettings() {
     const state::Settings& s = state::CurrentSettings();
-    view = {s.updateCena, s.pokaziZaloga, s.zalogaMinus, s.izracunMpc, s.artikliKlik};
-    return view;
+    return {s.updateCena, s.pokaziZaloga, s.zalogaMinus, s.izracunMpc, s.artikliKlik};
 }
 
-void SetCurrentLineSettings(const LineSettings& settings) {
+void SetCurrentLineSettings(const LineSettings& line) {
     state::Settings s = state::CurrentSettings();
-    s.updateCena = settings.updateCena;
-    s.pokaziZaloga = settings.pokaziZaloga;
-    s.zalogaMinus = settings.zalogaMinus;
-    s.izracunMpc = settings.izracunMpc;
-    s.artikliKlik = settings.artikliKlik;
+    s.updateCena = line.updateCena;
+    s.pokaziZaloga = line.pokaziZaloga;
+    s.zalogaMinus = line.zalogaMinus;
+    s.izracunMpc = line.izracunMpc;
+    s.artikliKlik = line.artikliKlik;
     state::SetCurrentSettings(s);
 }
 

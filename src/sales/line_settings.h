@@ -1,5 +1,6 @@
-// The settings that line entry obeys: a view of the program's settings
-// record (state/settings.h); setting them writes that record.
+// The settings that line entry obeys, as one view of the program's settings
+// record (state/settings.h): reading takes them from there, setting writes
+// them back there, so there is never a second copy.
 #pragma once
 
 namespace vux::sales {
@@ -12,7 +13,7 @@ struct LineSettings {
     bool artikliKlik = true;    // header taps re-order the article list
 };
 
-const LineSettings& CurrentLineSettings();
+LineSettings CurrentLineSettings();
 void SetCurrentLineSettings(const LineSettings& settings);
 
 }  // namespace vux::sales

@@ -5,10 +5,13 @@
 #include "lists/stock_dlg.h"
 #include "print/printer_dlg.h"
 #include "receiving/open_receiving.h"
+#include "reports/cash_dlg.h"
+#include "reports/report_commands.h"
 #include "sales/document_review_dlg.h"
 #include "sales/open_document.h"
 #include "shell/shell_texts.h"
 #include "state/main_choice.h"
+#include "state/session.h"
 #include "state/settings.h"
 #include "window/messages.h"
 
@@ -46,19 +49,19 @@ void OpenStockReview() {
 }
 
 void OpenReportByArticles() {
-    ShowNotAvailable();
+    reports::PrintReport(reports::Report::ByArticles, state::CurrentUser());
 }
 
 void OpenReportByDocuments() {
-    ShowNotAvailable();
+    reports::PrintReport(reports::Report::ByDocuments, state::CurrentUser());
 }
 
 void OpenStockReport() {
-    ShowNotAvailable();
+    reports::PrintReport(reports::Report::Stock, state::CurrentUser());
 }
 
 void OpenCashRegister() {
-    ShowNotAvailable();
+    reports::RunCashDialog(state::CurrentUser());
 }
 
 void OpenTransfer() {

@@ -67,8 +67,8 @@ class LineEntryTest : public ::testing::Test {
         platform::SetCurrentScannerKeys(nullptr);
     }
 
-    // The store makes missing stock rows by the same setting: the line
-    // settings write the one record the store reads too.
+    // The store makes missing stock rows by the same setting, read from
+    // the same program-wide record.
     void Use(const LineSettings& settings) { SetCurrentLineSettings(settings); }
 
     // The document dialog of 05RAC000124 for customer K1 on "Artikli";
