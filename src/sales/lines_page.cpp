@@ -89,8 +89,10 @@ void CLinesPage::DeleteLine() {
     }
     std::vector<std::string> row;
     if (!grid_.ReadRowFields(selectedRow_, kMarza, row)) return;
+    // The grid speaks UTF-8; the table holds the code page's bytes.
     const std::string article = store::TrimRight(row[kArtikel]);
-    if (!messages.AskYesNo(texts::kAskDeleteLine + CurrentCodePage().ToUtf8(article) + "?"))
+    const std::string articleBytes = CurrentCodePage().FromUtf8(article);
+    if (!messages.AskYesNo(texts::kAskDeleteLine + article + "?"))
         return;
     grid_.DetachTable();
     form().SetGrid(IDC_GRID, &grid_);
@@ -100,7 +102,7 @@ void CLinesPage::DeleteLine() {
         return;
     }
     for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
-        if (store::TrimRight(vsebdok->TextAt(kArtikel)) != article) continue;
+        if (store::TrimRight(vsebdok->TextAt(kArtikel)) != articleBytes) continue;
         bool same = true;
         for (int field : {kKolicina, kCena, kRabat, kMarza})
             same = same && vsebdok->TextAt(field) == row[field];
@@ -108,7 +110,7 @@ void CLinesPage::DeleteLine() {
         double quantity = 0;
         store::ParseNumber(store::Trim(row[kKolicina]), quantity);
         const double back = -store::CurrentDocType().stockSign * quantity;
-        const std::string code = CurrentCodePage().ToUtf8(article);
+        const std::string& code = article;
         store::AdjustStock(code, back);
         if (!vsebdok->DeleteCurrent().ok() || !vsebdok->Pack().ok()) {
             store::AdjustStock(code, -back);  // the line stays, so does its stock
