@@ -50,12 +50,12 @@ void Cancel(bool giveStockBack) {
 }  // namespace
 
 bool GetOpenDocument(std::string& kratica, std::string& menu) {
+    // Nothing of an earlier call may pass for this one's answer.
+    kratica.clear();
+    menu.clear();
     auto glavedok = OpenTableChecked(TablePath("glavedok"), false);
     if (!glavedok) return false;
-    if (!glavedok->First()) {
-        menu.clear();
-        return true;
-    }
+    if (!glavedok->First()) return true;
     kratica = CurrentCodePage().ToUtf8(TrimRight(glavedok->Text("KRATICA")));
     glavedok->Close();
     menu = MenuForKratica(kratica);

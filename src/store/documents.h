@@ -9,9 +9,9 @@
 
 namespace vux::store {
 
-// True when NO document is open (menu set empty). Otherwise false with the
-// open document's KRATICA (trimmed) and its MENU; when glavedok cannot be
-// opened, false with both left empty (an unknown document).
+// True when NO document is open (both outputs emptied). Otherwise false
+// with the open document's KRATICA (trimmed) and its MENU; when glavedok
+// cannot be opened, false with both emptied (an unknown document).
 bool GetOpenDocument(std::string& kratica, std::string& menu);
 
 // Finishes the open sales document: archive (no stock change, the lines

@@ -87,6 +87,7 @@ class OpenDocument : public ::testing::Test {
 TEST_F(OpenDocument, GetOpenDocument) {
     std::string kratica = "x", menu = "x";
     EXPECT_TRUE(GetOpenDocument(kratica, menu));
+    EXPECT_EQ(kratica, "");
     EXPECT_EQ(menu, "");
     OpenDoc("RAC", "05RAC000124");
     EXPECT_FALSE(GetOpenDocument(kratica, menu));
@@ -101,7 +102,7 @@ TEST_F(OpenDocument, GetOpenDocument) {
 
 TEST_F(OpenDocument, GetOpenDocumentWithoutTable) {
     fs::remove(device.DataFolder() / "glavedok.dbf");
-    std::string kratica, menu;
+    std::string kratica = "RAC", menu = "IZD";  // left from an earlier call
     EXPECT_FALSE(GetOpenDocument(kratica, menu));
     EXPECT_EQ(kratica, "");
     EXPECT_EQ(menu, "");
