@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "state/ini_file.h"
@@ -134,6 +138,41 @@ TEST(IniFile, MissingFileOrKey) {
     EXPECT_EQ(value, "unchanged");
     EXPECT_EQ(ini.Find("A", value), IniFile::Lookup::Found);
     EXPECT_EQ(value, "1");
+}
+
+
+// What is not a plain settings file of a sane size is not read: the start
+// neither blocks on a FIFO nor spends minutes on a huge file, and says which
+// file it left alone.
+TEST(Settings, FilesThatAreNoSettingsFileGiveDefaultsAndAMessage) {
+    const std::filesystem::path folder = ::testing::TempDir() + "vux_ini_kinds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const auto& p) { std::filesystem::create_directory(p); }},
+        {"huge",
+         [](const auto& p) {
+             std::ofstream out(p);
+             out << "LOGIN=NE\n";
+             out << std::string(2 * 1024 * 1024, '#') << "\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder / c.name;
+        c.make(file);
+        std::vector<std::string> messages;
+        const Settings s = LoadSettings(file, &messages);
+        EXPECT_TRUE(s.loginRequired);  // the default, not the file's LOGIN=NE
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.name), std::string::npos) << messages[0];
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
