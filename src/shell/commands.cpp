@@ -60,6 +60,18 @@ void OpenStockReport() {
     reports::PrintReport(reports::Report::Stock, state::CurrentUser());
 }
 
+void PreviewReportByArticles() {
+    reports::PreviewReport(reports::Report::ByArticles, state::CurrentUser());
+}
+
+void PreviewReportByDocuments() {
+    reports::PreviewReport(reports::Report::ByDocuments, state::CurrentUser());
+}
+
+void PreviewStockReport() {
+    reports::PreviewReport(reports::Report::Stock, state::CurrentUser());
+}
+
 void OpenCashRegister() {
     reports::RunCashDialog(state::CurrentUser());
 }

@@ -29,6 +29,10 @@ void OpenReportByArticles();
 void OpenReportByDocuments();
 void OpenStockReport();
 void OpenCashRegister();
+// The three printed reports on screen (CPreviewDlg); nothing is sent.
+void PreviewReportByArticles();
+void PreviewReportByDocuments();
+void PreviewStockReport();
 void OpenTransfer();
 void OpenPrinterSettings();
 

@@ -26,7 +26,11 @@ void CMainFrame::BuildMenu() {
         .Item(ID_IZPIS_PO_ARTIKLIH, "Izpis po artiklih")
         .Item(ID_IZPIS_PO_DOKUMENTIH, "Izpis po dokumentih")
         .Item(ID_IZPIS_ZALOGE, "Izpis zaloge")
-        .Item(ID_IZPIS_BLAGAJNE, "Izpis blagajne");
+        .Item(ID_IZPIS_BLAGAJNE, "Izpis blagajne")
+        .Separator()  // ours: the printouts on screen, nothing sent
+        .Item(ID_PREDOGLED_PO_ARTIKLIH, "Predogled po artiklih")
+        .Item(ID_PREDOGLED_PO_DOKUMENTIH, "Predogled po dokumentih")
+        .Item(ID_PREDOGLED_ZALOGE, "Predogled zaloge");
     bar.AddMenu("Orodja")
         .Item(ID_PRENESI_PODATKE, "Prenesi podatke")
         .Item(ID_NASTAVITVE_TISKALNIKA, "Nastavitve tiskalnika")
