@@ -16,12 +16,7 @@ CStockDlg::CStockDlg() : Dialog("CStockDlg", window::Form("Pregled zalog")) {
     form().AddEdit(IDC_SEARCH_TEXT, {4, 4, 120, 18});
     form().AddCombo(IDC_SEARCH_FIELD, {128, 4, 70, 18});
     form().AddButton(IDC_SEARCH, "!", {202, 4, 34, 18});
-    window::Control grid;
-    grid.id = IDC_GRID;
-    grid.kind = window::ControlKind::Grid;
-    grid.rect = {4, 26, 232, 270};
-    grid.grid = &grid_;
-    form().Add(grid);
+    form().AddGrid(IDC_GRID, {4, 26, 232, 270}, &grid_);
 }
 
 void CStockDlg::OnInit() {

@@ -52,4 +52,7 @@ private:
 const CodePage& CurrentCodePage();
 void SetCurrentCodePage(const CodePage& codePage);
 
+// Appends the UTF-8 form of the code point `cp` (at most U+10FFFF) to `out`.
+void AppendUtf8(char32_t cp, std::string& out);
+
 }  // namespace vux

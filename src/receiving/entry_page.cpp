@@ -58,20 +58,10 @@ CReceivingEntryPage::CReceivingEntryPage(window::Rect area)
     f.AddLabel(IDC_QUANTITY_LABEL, "Kolicina:", {2, 50, 60, 18});
     f.AddEdit(IDC_QUANTITY, {64, 48, 80, 20});
     f.AddButton(IDC_CONFIRM, "Potrdi", {150, 48, 84, 22});
-    window::Control group;
-    group.id = IDC_ARTICLE_GROUP;
-    group.kind = window::ControlKind::GroupBox;
-    group.text = "Artikel";
-    group.rect = {2, 74, 232, 64};
-    f.Add(group);
+    f.AddGroupBox(IDC_ARTICLE_GROUP, "Artikel", {2, 74, 232, 64});
     f.AddLabel(IDC_ARTICLE_CODE, "", {8, 96, 220, 16});
     f.AddLabel(IDC_ARTICLE_NAME, "", {8, 114, 220, 16});
-    window::Control grid;
-    grid.id = IDC_GRID;
-    grid.kind = window::ControlKind::Grid;
-    grid.rect = {2, 74, area.width - 4, area.height - 78};
-    grid.grid = &grid_;
-    f.Add(grid);
+    f.AddGrid(IDC_GRID, {2, 74, area.width - 4, area.height - 78}, &grid_);
 }
 
 bool CReceivingEntryPage::listShown() const {

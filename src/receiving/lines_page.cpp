@@ -17,12 +17,7 @@ constexpr int kStevilka = 1, kKratica = 2, kArtikel = 3, kKolicina = 4;
 
 CReceivingLinesPage::CReceivingLinesPage(window::Rect area)
     : Page("CReceivingLinesPage", window::Form("", area.width, area.height)) {
-    window::Control grid;
-    grid.id = IDC_GRID;
-    grid.kind = window::ControlKind::Grid;
-    grid.rect = {2, 2, area.width - 4, area.height - 34};
-    grid.grid = &grid_;
-    form().Add(grid);
+    form().AddGrid(IDC_GRID, {2, 2, area.width - 4, area.height - 34}, &grid_);
     form().AddButton(IDC_DELETE, "Brisi postavko", {2, area.height - 28, 120, 24});
 }
 

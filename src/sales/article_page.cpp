@@ -42,12 +42,7 @@ CArticlePage::CArticlePage(window::Rect area)
     f.AddEdit(IDC_SEARCH_TEXT, {60, 2, w - 122, 20});
     f.AddButton(IDC_SEARCH, "!", {w - 60, 2, 26, 20});
     f.AddButton(IDC_LINE_VIEW, "X", {w - 32, 2, 26, 20});
-    window::Control grid;
-    grid.id = IDC_GRID;
-    grid.kind = window::ControlKind::Grid;
-    grid.rect = {2, 26, w - 4, area.height - 50};
-    grid.grid = &grid_;
-    f.Add(grid);
+    f.AddGrid(IDC_GRID, {2, 26, w - 4, area.height - 50}, &grid_);
 
     // The line arrangement: the article, then the fields in two columns.
     const int half = (w - 8) / 2;

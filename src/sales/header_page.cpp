@@ -48,12 +48,7 @@ CHeaderPage::CHeaderPage(window::Rect area)
     window::Form& f = form();
     f.AddLabel(IDC_TYPE_LABEL, "Dokument:", {4, 4, 96, 16});
     f.AddLabel(IDC_NUMBER, "", {102, 4, 130, 16});
-    window::Control group;
-    group.id = IDC_CUSTOMER_GROUP;
-    group.kind = window::ControlKind::GroupBox;
-    group.text = "Kupec";
-    group.rect = {2, 24, 232, 84};
-    f.Add(group);
+    f.AddGroupBox(IDC_CUSTOMER_GROUP, "Kupec", {2, 24, 232, 84});
     f.AddLabel(IDC_CUSTOMER_CODE, "", {8, 40, 220, 16});
     f.AddLabel(IDC_CUSTOMER_NAME, "", {8, 56, 220, 16});
     f.AddLabel(IDC_CUSTOMER_ADDRESS, "", {8, 72, 220, 16});

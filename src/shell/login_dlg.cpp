@@ -6,12 +6,7 @@ namespace vux::shell {
 
 CLoginDlg::CLoginDlg() : Dialog("CLoginDlg", window::Form("Prijava", 240, 200)) {
     window::Form& f = form();
-    window::Control group;
-    group.id = IDC_GROUP;
-    group.kind = window::ControlKind::GroupBox;
-    group.text = "Prijava";
-    group.rect = {10, 20, 220, 150};
-    f.Add(group);
+    f.AddGroupBox(IDC_GROUP, "Prijava", {10, 20, 220, 150});
     f.AddLabel(IDC_NAME_LABEL, "Ime:", {22, 50, 56, 18});
     f.AddEdit(IDC_NAME, {80, 47, 138, 22});
     f.AddLabel(IDC_PASSWORD_LABEL, "Geslo:", {22, 82, 56, 18});

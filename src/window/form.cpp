@@ -89,6 +89,24 @@ Control& Form::AddLabel(int id, std::string text, Rect rect) {
     return Add(std::move(c));
 }
 
+Control& Form::AddGrid(int id, Rect rect, GridSource* grid) {
+    Control c;
+    c.id = id;
+    c.kind = ControlKind::Grid;
+    c.rect = rect;
+    c.grid = grid;
+    return Add(std::move(c));
+}
+
+Control& Form::AddGroupBox(int id, std::string text, Rect rect) {
+    Control c;
+    c.id = id;
+    c.kind = ControlKind::GroupBox;
+    c.text = std::move(text);
+    c.rect = rect;
+    return Add(std::move(c));
+}
+
 Control& Form::AddCombo(int id, Rect rect, std::vector<std::string> items) {
     Control c;
     c.id = id;

@@ -101,6 +101,9 @@ class Form {
     Control& AddEdit(int id, Rect rect, ControlKind kind = ControlKind::Edit);
     Control& AddLabel(int id, std::string text, Rect rect);
     Control& AddCombo(int id, Rect rect, std::vector<std::string> items = {});
+    // `grid` is not owned: the dialog owns its grid.
+    Control& AddGrid(int id, Rect rect, GridSource* grid);
+    Control& AddGroupBox(int id, std::string text, Rect rect);
 
     // Null when the form has no control with this id.
     Control* Find(int id);
