@@ -10,6 +10,7 @@
 #include "table_files.h"
 #include "xbase/dbf_paths.h"
 #include "xbase/index_table.h"
+#include "platform/text.h"
 
 namespace vuxdb {
 
@@ -23,10 +24,7 @@ std::string Trim(std::string s) {
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using vux::text::Upper;
 
 }  // namespace
 

@@ -5,19 +5,13 @@
 #include "platform/files.h"
 #include "store/catalogue.h"
 #include "store/data_table.h"
+#include "store/field_texts.h"
 #include "store/paths.h"
 #include "xbase/table.h"
 
 namespace vux::vuxdb {
 namespace fs = std::filesystem;
 namespace {
-
-char FieldType(const store::TableLayout& layout, const std::string& field) {
-    for (const store::FieldLayout& f : layout.fields) {
-        if (f.name == field) return f.type;
-    }
-    return 0;
-}
 
 Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std::ostream& log) {
     const store::TableLayout* layout = store::FindLayout(name);
@@ -30,16 +24,14 @@ Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std
     auto opened = xbase::Table::Open(host.value());
     if (!opened.ok()) return opened.status();
     xbase::Table& table = *opened.value();
-    const CodePage& cp = CurrentCodePage();
     for (const DemoRow& row : rows) {
+        auto values = store::ConvertFieldTexts(*layout, row);
+        if (!values.ok()) return values.status();
         // Each record is made in memory and appended whole.
         Status s = table.BeginAppend();
-        for (const auto& [field, value] : row) {
+        for (const store::StoredValue& v : *values) {
             if (!s.ok()) break;
-            const char type = FieldType(*layout, field);
-            if (type == 0) s = Status::InvalidArgument(name + " has no field " + field);
-            else if (type == 'N') s = table.SetNumber(field, std::stod(value));
-            else s = table.SetStr(field, cp.FromUtf8(value));
+            s = v.number ? table.SetNumber(v.field, *v.number) : table.SetStr(v.field, v.bytes);
         }
         if (s.ok()) s = table.FinishAppend();
         if (!s.ok()) {

@@ -24,8 +24,8 @@ std::unique_ptr<xbase::Table> OpenPricingTable(std::string_view name, const Mess
             Say(*messages, store::FillPlaceholder(store::texts::kCannotOpenTableNamed, devicePath));
         return nullptr;
     }
-    // A missing or damaged index only makes the look-ups scan.
-    (void)xbase::AttachProductionIndex(*table.value());
+    // Opened with its production index; a missing or damaged one only
+    // makes the look-ups scan.
     return std::move(table.value());
 }
 
@@ -42,11 +42,6 @@ uint32_t FirstMatch(xbase::Table& table, const std::string& filter) {
 
 std::string WholeValueIs(std::string_view field, std::string_view value) {
     return std::string(field) + "==" + xbase::QuoteLiteral(value);
-}
-
-std::string TrimRight(std::string_view text) {
-    size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
 }
 
 void Say(const MessageSink& messages, const std::string& text) {

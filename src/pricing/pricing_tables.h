@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pricing/pricing.h"
+#include "store/data_table.h"
 #include "xbase/table.h"
 
 namespace vux::pricing {
@@ -27,7 +28,7 @@ uint32_t FirstMatch(xbase::Table& table, const std::string& filter);
 std::string WholeValueIs(std::string_view field, std::string_view value);
 
 // The value with its trailing blanks removed.
-std::string TrimRight(std::string_view text);
+using store::TrimRight;
 
 void Say(const MessageSink& messages, const std::string& text);
 

@@ -7,6 +7,7 @@
 #include "store/catalogue.h"
 #include "store/paths.h"
 #include "window/messages.h"
+#include "platform/text.h"
 
 namespace vux::shell {
 namespace {
@@ -20,10 +21,7 @@ bool EnsureFolder(const char* devicePath) {
     return files::CreateFolder(path.value()).ok();
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using text::Upper;
 
 }  // namespace
 

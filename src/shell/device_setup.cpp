@@ -1,24 +1,17 @@
 #include "shell/device_setup.h"
 
-#include <cctype>
-#include <cstdlib>
-
 #include "platform/codepage.h"
 #include "platform/device_root.h"
 #include "platform/files.h"
 #include "store/catalogue.h"
 #include "store/data_table.h"
+#include "store/field_texts.h"
 #include "store/paths.h"
 
 namespace vux::shell::setup {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 Result<const store::TableLayout*> Layout(const std::string& table) {
     const store::TableLayout* layout = store::FindLayout(table);
@@ -31,29 +24,6 @@ Result<store::DataTable> Open(const std::string& table) {
     if (!opened.ok())
         return Status::IoError("cannot open table " + table + ": " + opened.status().message());
     return std::move(opened.value());
-}
-
-Status SetFields(store::DataTable& t, const store::TableLayout& layout, const FieldValues& values) {
-    const CodePage& cp = CurrentCodePage();
-    for (const auto& [name, value] : values) {
-        const store::FieldLayout* field = nullptr;
-        for (const store::FieldLayout& f : layout.fields)
-            if (f.name == Upper(name)) field = &f;
-        if (!field)
-            return Status::InvalidArgument("table " + layout.name + " has no field " + name);
-        Status s;
-        if (field->type == 'N') {
-            char* end = nullptr;
-            double number = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0')
-                return Status::InvalidArgument(name + "=" + value + " is not a number");
-            s = t.SetNumber(field->name, number);
-        } else {
-            s = t.SetText(field->name, cp.FromUtf8(value));
-        }
-        if (!s.ok()) return Status::InvalidArgument(name + ": " + s.message());
-    }
-    return Status::Ok();
 }
 
 // Positions on the n-th live record.
@@ -94,8 +64,7 @@ Status AddRecord(const std::string& table, const FieldValues& values) {
     if (!layout.ok()) return layout.status();
     auto t = Open(table);
     if (!t.ok()) return t.status();
-    if (Status s = t->AppendBlank(); !s.ok()) return s;
-    if (Status s = SetFields(*t, **layout, values); !s.ok()) return s;
+    if (Status s = store::AppendFieldTexts(*t, **layout, values); !s.ok()) return s;
     return t->Close();
 }
 
@@ -105,7 +74,7 @@ Status ChangeRecord(const std::string& table, int n, const FieldValues& values) 
     auto t = Open(table);
     if (!t.ok()) return t.status();
     if (Status s = Seek(*t, table, n); !s.ok()) return s;
-    if (Status s = SetFields(*t, **layout, values); !s.ok()) return s;
+    if (Status s = store::SetFieldTexts(*t, **layout, values); !s.ok()) return s;
     return t->Close();
 }
 

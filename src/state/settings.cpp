@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/device_root.h"
 #include "state/ini_file.h"
+#include "platform/text.h"
 
 namespace vux::state {
 namespace {
@@ -34,10 +35,7 @@ int LeadingInteger(std::string_view text) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using text::Upper;
 
 class Reader {
   public:

@@ -1,5 +1,6 @@
 #include "store/data_table.h"
 
+#include "platform/text.h"
 #include "store/paths.h"
 #include "xbase/index_table.h"
 #include "xbase/table.h"
@@ -39,15 +40,11 @@ xbase::Schema SchemaOf(const TableLayout& layout) {
 }  // namespace
 
 std::string TrimRight(std::string_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return std::string(text.substr(0, end));
+    return std::string(text::TrimRight(text));
 }
 
 std::string Trim(std::string_view text) {
-    size_t begin = 0;
-    while (begin < text.size() && text[begin] == ' ') ++begin;
-    return TrimRight(text.substr(begin));
+    return std::string(text::Trim(text));
 }
 
 DataTable::DataTable(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -60,10 +57,10 @@ DataTable::~DataTable() {
 Result<DataTable> DataTable::Open(const std::string& devicePath) {
     auto path = HostPath(devicePath);
     if (!path.ok()) return path.status();
+    // Opening attaches the production index; without a readable one the
+    // table still serves: seeks scan instead.
     auto table = xbase::Table::Open(path.value());
     if (!table.ok()) return table.status();
-    // Without a readable index the table still serves: seeks scan instead.
-    (void)xbase::AttachProductionIndex(*table.value());
     auto impl = std::make_unique<Impl>();
     impl->table = std::move(table.value());
     return DataTable(std::move(impl));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "window/form.h"
 #include "window/grid_source.h"
 #include "window/window.h"
@@ -9,16 +10,11 @@
 namespace vux::window {
 namespace {
 
-std::string TrimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 std::string GridRow(GridSource& grid, int row) {
     std::string line;
     for (int col = 0; col < grid.ColumnCount(); ++col) {
         if (col > 0) line += " | ";
-        line += TrimRight(grid.CellText(row, col));
+        line += text::TrimRight(grid.CellText(row, col));
     }
     return line;
 }

@@ -1,4 +1,5 @@
 #include "xbase/expr_lexer.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <charconv>
@@ -18,11 +19,7 @@ bool IsDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c));
 }
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using text::Upper;
 
 Status ErrorAt(size_t position, const std::string& what) {
     return Status::InvalidArgument(what + " at position " + std::to_string(position));

@@ -9,6 +9,7 @@
 #include "xbase/expr_parser.h"
 #include "xbase/index_key.h"
 #include "xbase/index_table.h"
+#include "platform/text.h"
 
 namespace vux::xbase {
 
@@ -34,12 +35,7 @@ bool IsComparison(TokenKind k) {
     }
 }
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
+using text::Upper;
 
 // A token range [begin, end) of one filter.
 struct Span {

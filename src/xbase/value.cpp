@@ -129,12 +129,6 @@ std::optional<int32_t> ParseDtos(std::string_view text) {
 
 // Texts.
 
-std::string_view TrimRight(std::string_view text) {
-    size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return text.substr(0, end);
-}
-
 int CompareText(std::string_view left, std::string_view right) {
     size_t common = std::min(left.size(), right.size());
     if (common > 0) {

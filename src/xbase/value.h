@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace vux::xbase {
 
 enum class ValueType : uint8_t { Character, Numeric, Date, Logical };
@@ -77,7 +79,7 @@ std::optional<int32_t> ParseDtos(std::string_view text);
 // Character rules ------------------------------------------------------------
 // Trailing blanks never count; bytes compare unsigned.
 
-std::string_view TrimRight(std::string_view text);
+using text::TrimRight;
 
 // <0, 0, >0 as a blank-padded memcmp would say (the order of character index keys).
 int CompareText(std::string_view left, std::string_view right);

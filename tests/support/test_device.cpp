@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "store/catalogue.h"
 #include "store/data_table.h"
+#include "store/field_texts.h"
 #include "store/paths.h"
 
 namespace vux::testing {
@@ -62,18 +63,9 @@ void TestDevice::MakeTable(const std::string& table, const std::vector<Row>& row
     auto opened = store::DataTable::Open(path);
     ASSERT_TRUE(opened.ok()) << table << ": " << opened.status().ToString();
     store::DataTable& t = opened.value();
-    const CodePage& cp = CurrentCodePage();
     for (const Row& row : rows) {
-        ASSERT_TRUE(t.AppendBlank().ok());
-        for (const auto& [field, value] : row) {
-            char type = 'C';
-            for (const store::FieldLayout& f : layout->fields) {
-                if (f.name == field) type = f.type;
-            }
-            Status s = type == 'N' ? t.SetNumber(field, std::stod(value))
-                                   : t.SetText(field, cp.FromUtf8(value));
-            ASSERT_TRUE(s.ok()) << table << "." << field << ": " << s.ToString();
-        }
+        Status s = store::AppendFieldTexts(t, *layout, row);
+        ASSERT_TRUE(s.ok()) << table << ": " << s.ToString();
     }
     ASSERT_TRUE(t.Close().ok());
 }
