@@ -110,7 +110,8 @@ int RunImportCsv(const Options& o) {
         RemoveTableFiles(work);
         return Fail(s);
     }
-    t->Close();  // the replaced file: nothing of it is read again
+    // The handle's file was replaced: what closing it does no longer matters.
+    (void)t->Close();
     std::cout << "imported " << rows->values.size() << " records\n";
     return kOk;
 }

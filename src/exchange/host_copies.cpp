@@ -78,7 +78,8 @@ Status StageCopy(const HostCopy& copy) {
 void DiscardStaged(const std::array<HostCopy, 4>& copies) {
     for (const HostCopy& copy : copies) {
         fs::path staged;
-        if (Resolve(StagingName(copy.target), &staged).ok()) files::Remove(staged);
+        // One that stays is discarded again at the next start.
+        if (Resolve(StagingName(copy.target), &staged).ok()) (void)files::Remove(staged);
     }
 }
 
@@ -101,7 +102,9 @@ bool CompleteInterruptedCommit() {
         // dropping it would leave the folder with a mix of two transfers.
         if (!RenameStaged(HostCopies(folder)).ok()) return true;
     }
-    RemoveRecord();
+    // A record that stays is completed again at the next start: the renames
+    // are done already, so that finds nothing left to do.
+    (void)RemoveRecord();
     return true;
 }
 

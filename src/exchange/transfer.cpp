@@ -124,9 +124,9 @@ bool EmptyArchive() {
     const bool headers = store::EmptyTable(store::TablePath("glavearh"));
     const bool lines = store::EmptyTable(store::TablePath("vseb_arh"));
     // The record goes whatever happened: at a later start it would empty
-    // documents archived since.
-    if (recorded) files::Remove(record.value());
-    return headers && lines;
+    // documents archived since. One that cannot go is an error of its own.
+    const bool removed = !recorded || files::Remove(record.value()).ok();
+    return headers && lines && removed;
 }
 
 bool CompleteInterruptedTransfer(const std::string& transferFolder) {
@@ -139,9 +139,13 @@ bool CompleteInterruptedTransfer(const std::string& transferFolder) {
     }
     auto record = store::HostPath(kEmptyingRecord);
     if (record.ok() && io::CurrentFileSystem().IsFile(record.value())) {
-        store::EmptyTable(store::TablePath("glavearh"));
-        store::EmptyTable(store::TablePath("vseb_arh"));
-        files::Remove(record.value());
+        // Both emptied, or the record stays and the next start tries again
+        // ("Ne morem brisati tabele" has been shown).
+        const bool headers = store::EmptyTable(store::TablePath("glavearh"));
+        const bool lines = store::EmptyTable(store::TablePath("vseb_arh"));
+        // A record that stayed would empty documents archived from now on.
+        if (headers && lines && !files::Remove(record.value()).ok())
+            window::CurrentMessages().Show(texts::kEmptyErrors);
         found = true;
     }
     return found;

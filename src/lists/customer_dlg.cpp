@@ -167,14 +167,14 @@ bool CCustomerDlg::OpenDocumentNumber(std::string& number) {
     auto glavedok = store::OpenTableChecked(store::TablePath("glavedok"), true);
     if (!glavedok || !glavedok->First()) return false;
     number = glavedok->TextAt(1);
-    glavedok->Close();
+    (void)glavedok->Close();  // only read: nothing to store
     grid_.DetachTable();
     auto kupci = store::DataTable::Open(kCustomers);
     if (!kupci.ok()) {
         window::CurrentMessages().Show(kCannotOpenKupci);
         return true;
     }
-    kupci->Close();
+    (void)kupci->Close();  // only opened to see that it opens
     List(false);
     return true;
 }

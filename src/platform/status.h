@@ -8,7 +8,7 @@
 
 namespace vux {
 
-class Status {
+class [[nodiscard]] Status {
 public:
     enum class Code { Ok, NotFound, Corruption, IoError, InvalidArgument, NotSupported, Busy };
 
@@ -47,7 +47,7 @@ private:
 
 // A value or the Status that explains why there is none.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Status status) : status_(std::move(status)) {}

@@ -27,6 +27,7 @@ ClassResult ClassPercent(ClassTable which, const std::string& classCode, int ind
         result.text = "0";
         return finish(ClassTerm::Outcome::NotApplicable);
     }
+    // Opened read only: the handle has nothing to store and closes when it goes.
     auto table = OpenPricingTable(term.table, &messages);
     if (!table) {
         result.percent = -1;
@@ -39,7 +40,6 @@ ClassResult ClassPercent(ClassTable which, const std::string& classCode, int ind
     if (recno == 0) {
         result.text = "0";
         result.percent = -1;
-        table->Close();
         return finish(ClassTerm::Outcome::Missing);
     }
     term.record = recno;
@@ -48,13 +48,11 @@ ClassResult ClassPercent(ClassTable which, const std::string& classCode, int ind
     if (index < 1 || index > kClassColumns || index + 1 > table->FieldCount()) {
         result.text = "0";
         result.percent = -1;
-        table->Close();
         return finish(ClassTerm::Outcome::BadIndex);
     }
     term.column = table->FieldAt(index + 1).name;
     result.text = table->Str(index + 1);
     result.percent = table->Number(index + 1);
-    table->Close();
     return finish(ClassTerm::Outcome::Found);
 }
 

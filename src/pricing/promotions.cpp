@@ -64,7 +64,7 @@ std::optional<Promotion> FindPromotion(const PromotionKeys& keys, const MessageS
             explanation->promotionMargin = found.margin;
             explanation->promotionMpc = found.mpc;
         }
-        akcije->Close();
+        akcije.reset();  // read only: nothing to store; not held during the rate look-up
         const std::string local = TrimRight(keys.localCurrency);
         if (!local.empty() && !currency.empty() && currency != local) {
             RateTerm rate;
@@ -74,7 +74,6 @@ std::optional<Promotion> FindPromotion(const PromotionKeys& keys, const MessageS
         }
         return found;
     }
-    akcije->Close();
     return std::nullopt;
 }
 

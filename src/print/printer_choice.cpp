@@ -78,13 +78,13 @@ Status InstallPrinterDefinition(const std::string& bytes) {
     // A stale or planted temporary (a link, say) must not be written through.
     if (Status removed = files::Remove(temporary); !removed.ok()) return removed;
     if (Status written = files::WriteAll(temporary, bytes); !written.ok()) {
-        files::Remove(temporary);
+        (void)files::Remove(temporary);  // tidying only: the write's failure is the answer
         return written;
     }
     std::error_code ec;
     fs::rename(temporary, *target, ec);
     if (ec) {
-        files::Remove(temporary);
+        (void)files::Remove(temporary);  // tidying only: the rename's failure is the answer
         return Status::IoError("cannot replace " + target->string() + ": " + ec.message());
     }
     return Status::Ok();

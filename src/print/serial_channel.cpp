@@ -41,21 +41,22 @@ bool CSerialChannel::Open() {
     if (hostPath.empty() && IsRfcommDevicePath(setup_.portName)) hostPath = setup_.portName;
     Status status = port_->Open(hostPath);
     if (status.ok()) status = port_->Configure(setup_.baudRate);
+    // The CE driver's 1024/1 byte queues have no termios counterpart; the
+    // channel's own chunking keeps the transmit side short.
+    if (status.ok()) status = port_->SetRawInfrared(setup_.rawInfrared);
     if (!status.ok()) {
         port_->Close();
         ShowError("Ne morem odpret " + CurrentCodePage().ToUtf8(setup_.portName) + "!");
         return false;
     }
-    // The CE driver's 1024/1 byte queues have no termios counterpart; the
-    // channel's own chunking keeps the transmit side short.
-    port_->SetRawInfrared(setup_.rawInfrared);
     isOpen_ = true;
     return true;
 }
 
 bool CSerialChannel::Close() {
     if (!isOpen_) return false;
-    port_->SetRawInfrared(false);
+    // The port closes whatever its mode; the next Open sets the mode again.
+    (void)port_->SetRawInfrared(false);
     port_->Close();
     isOpen_ = false;
     return true;
@@ -122,7 +123,12 @@ bool CSerialChannel::WaitUntilSent() {
 }
 
 bool CSerialChannel::WritePaced(const uint8_t* buffer, size_t length, bool ackNak) {
-    port_->Purge();
+    // Stale flow-control bytes would decide the first pause; a port that
+    // cannot even drop them takes no data either.
+    if (!port_->Purge().ok()) {
+        ShowError("Pisanje na port ni bilo koncano!");
+        return false;
+    }
     bool lastWriteOk = true;
     if (ackNak) {
         Result<size_t> etx = port_->Write(&kEtx, 1);

@@ -9,6 +9,7 @@
 #include "receiving/receiving_registry.h"
 #include "receiving/receiving_texts.h"
 #include "sales/scanner_keys.h"
+#include "store/append_record.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "store/numbers.h"
@@ -217,22 +218,22 @@ bool CReceivingEntryPage::WriteLine(double quantity) {
     bool fits = true;
     if (!found) {
         CReceivingHeaderPage* header = OpenReceivingHeader();
-        const uint32_t before = vsebdok->RecordCount();
-        Status s = vsebdok->AppendBlank();
-        if (s.ok()) s = vsebdok->SetText("STEVILKA", Bytes(header ? header->number : ""));
-        if (s.ok()) s = vsebdok->SetText("KRATICA", Bytes(store::CurrentDocType().kratica));
-        if (s.ok()) s = vsebdok->SetText("ARTIKEL", code);
-        if (s.ok()) s = vsebdok->SetNumber("KOLICINA", quantity);
-        // A record is written whole or not at all.
-        if (!s.ok()) {
-            vsebdok->DeleteRecordsFrom(before + 1);
-            fits = false;
-        }
+        const std::string number = Bytes(header ? header->number : "");
+        const std::string kratica = Bytes(store::CurrentDocType().kratica);
+        fits = store::AppendRecord(*vsebdok, {{"STEVILKA", number},
+                                              {"KRATICA", kratica},
+                                              {"ARTIKEL", code},
+                                              {"KOLICINA", quantity}})
+                   .ok();
     } else if (sumQuantities || Messages().AskYesNo(texts::kAddUp)) {
         fits = vsebdok->SetNumber("KOLICINA", vsebdok->Number("KOLICINA") + quantity).ok();
     }
-    vsebdok->Close();
+    const bool stored = vsebdok->Close().ok();
     if (lines) lines->ListLines();
+    if (fits && !stored) {
+        Messages().Show(texts::kCannotOpenTable);
+        return false;
+    }
     if (!fits) {
         Messages().Show(texts::kQuantityTooLarge);
         return false;

@@ -5,6 +5,7 @@
 #include "receiving/receiving_registry.h"
 #include "receiving/receiving_texts.h"
 #include "receiving/lines_page.h"
+#include "store/append_record.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "store/documents.h"
@@ -110,20 +111,14 @@ bool CReceivingHeaderPage::ConfirmReceivingHeader() {
     // The moment of confirmation, not the time shown since opening.
     const std::string date = sales::DocumentDateNow();
     const std::string time = sales::DocumentTimeNow();
-    const uint32_t before = glavedok->RecordCount();
-    Status s = glavedok->AppendBlank();
-    if (s.ok()) s = glavedok->SetText("STEVILKA", Bytes(number));
-    if (s.ok()) s = glavedok->SetText("KUPEC", Bytes(customerCode));
-    if (s.ok()) s = glavedok->SetText("DAT_VNOS", Bytes(date));
-    if (s.ok()) s = glavedok->SetText("URA_VNOS", Bytes(time));
-    if (s.ok()) s = glavedok->SetText("KRATICA", Bytes(kratica));
+    Status s = store::AppendRecord(*glavedok, {{"STEVILKA", Bytes(number)},
+                                               {"KUPEC", Bytes(customerCode)},
+                                               {"DAT_VNOS", Bytes(date)},
+                                               {"URA_VNOS", Bytes(time)},
+                                               {"KRATICA", Bytes(kratica)}});
+    // Closed either way: a header that was taken back is stored so too.
+    if (Status closed = glavedok->Close(); s.ok()) s = closed;
     if (!s.ok()) {
-        glavedok->DeleteRecordsFrom(before + 1);
-        glavedok->Close();
-        Messages().Show(texts::kCannotOpenTable);
-        return false;
-    }
-    if (!glavedok->Close().ok()) {
         Messages().Show(texts::kCannotOpenTable);
         return false;
     }

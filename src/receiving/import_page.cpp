@@ -96,7 +96,7 @@ void CReceivingImportPage::ImportFromTransferTable() {
     }
     auto vsebdok = store::OpenTableChecked(store::TablePath("vsebdok"), false);
     if (!vsebdok) {
-        prenos->Close();
+        (void)prenos->Close();  // only read
         Messages().Show(texts::kCannotOpenTable);
         return;
     }
@@ -120,9 +120,15 @@ void CReceivingImportPage::ImportFromTransferTable() {
     f.AddItem(IDC_LOG, texts::kLogEnd);
     f.AddItem(IDC_LOG, "");
     f.SetVisible(IDC_PROGRESS, false);
-    vsebdok->Close();
-    prenos->Close();
+    const bool stored = vsebdok->Close().ok();
+    (void)prenos->Close();  // only read
     if (lines) lines->ListLines();
+    // Lines that did not reach the disk are not reported as transferred.
+    if (!stored) {
+        f.AddItem(IDC_LOG, texts::kCannotOpenTable);
+        Messages().Show(texts::kCannotOpenTable);
+        return;
+    }
     const std::string report =
         counts.failed == 0
             ? texts::FillText(texts::kReport, {std::to_string(counts.transferred)})

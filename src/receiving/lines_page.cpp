@@ -78,16 +78,18 @@ void CReceivingLinesPage::DeleteReceivingLine() {
     }
     // The first line of exactly this article (a longer code never matches
     // by its beginning) with exactly this stored quantity.
+    Status s;
     for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
         if (store::TrimRight(vsebdok->Text("ARTIKEL")) == codeBytes &&
             vsebdok->Text("KOLICINA") == quantity) {
-            vsebdok->DeleteCurrent();
-            vsebdok->Pack();
+            s = vsebdok->DeleteCurrent();
+            if (s.ok()) s = vsebdok->Pack();
             break;
         }
     }
-    vsebdok->Close();
+    if (Status closed = vsebdok->Close(); s.ok()) s = closed;
     ListLines();
+    if (!s.ok()) messages.Show(texts::kCannotOpenTable);
 }
 
 }  // namespace vux::receiving

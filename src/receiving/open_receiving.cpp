@@ -72,8 +72,7 @@ void ContinueOpenReceiving(const std::string& requiredKratica) {
         header.createdDate = Utf8(glavedok->TextAt(3));
         header.createdTime = Utf8(glavedok->TextAt(4));
         storedKratica = Utf8(store::TrimRight(glavedok->TextAt(7)));
-        glavedok->Close();
-    }
+    }  // only read: closing has nothing to store
     if (!requiredKratica.empty() && storedKratica != requiredKratica) {
         Messages().Show(texts::FillText(texts::kOtherTypeOpen, {storedKratica}));
         return;

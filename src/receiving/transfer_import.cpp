@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "receiving/receiving_texts.h"
+#include "store/append_record.h"
 #include "store/numbers.h"
 #include "store/paths.h"
 #include "store/tables.h"
@@ -38,14 +39,11 @@ class ArticleIndex {
 // Appends the line whole or not at all.
 bool AppendLine(store::DataTable& vsebdok, const std::string& number,
                 const std::string& kratica, const std::string& code, double quantity) {
-    const uint32_t before = vsebdok.RecordCount();
-    Status s = vsebdok.AppendBlank();
-    if (s.ok()) s = vsebdok.SetText("STEVILKA", number);
-    if (s.ok()) s = vsebdok.SetText("KRATICA", kratica);
-    if (s.ok()) s = vsebdok.SetText("ARTIKEL", code);
-    if (s.ok()) s = vsebdok.SetNumber("KOLICINA", quantity);
-    if (!s.ok()) vsebdok.DeleteRecordsFrom(before + 1);
-    return s.ok();
+    return store::AppendRecord(vsebdok, {{"STEVILKA", number},
+                                         {"KRATICA", kratica},
+                                         {"ARTIKEL", code},
+                                         {"KOLICINA", quantity}})
+        .ok();
 }
 
 }  // namespace

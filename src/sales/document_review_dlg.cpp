@@ -94,7 +94,7 @@ void CDocumentReviewDlg::ShowCustomer(const std::string& code) {
         form().SetText(IDC_CUSTOMER_PLACE, cp.ToUtf8(store::TrimRight(kupci->Text("KRAJ_K"))));
         form().SetText(IDC_CUSTOMER_DUE, cp.ToUtf8(store::TrimRight(kupci->Text("ROKPLACILA"))));
     }
-    kupci->Close();
+    // Only read: closing (when `kupci` goes) has nothing to store.
 }
 
 bool CDocumentReviewDlg::OnCommand(int id) {

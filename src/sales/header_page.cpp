@@ -5,6 +5,7 @@
 #include "sales/header_print.h"
 #include "sales/lines_page.h"
 #include "sales/sales_texts.h"
+#include "store/append_record.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "store/documents.h"
@@ -176,16 +177,12 @@ void CHeaderPage::Confirm() {
         return;
     }
     store::DataTable& t = glavedok.value();
-    const uint32_t before = t.RecordCount();
-    Status s = t.AppendBlank();
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"STEVILKA", &number},      {"KUPEC", &customerCode},    {"DAT_VNOS", &createdDate},
-        {"URA_VNOS", &createdTime}, {"DAT_IZPIS", &printedDate}, {"URA_IZPIS", &printedTime},
-        {"KRATICA", &kratica},      {"TIP_PLAC", &paymentType}};
-    for (const auto& [field, value] : fields)
-        if (s.ok()) s = t.SetText(field, Bytes(*value));
     // A header is stored whole or not at all.
-    if (!s.ok()) t.DeleteRecordsFrom(before + 1);
+    Status s = store::AppendRecord(
+        t, {{"STEVILKA", Bytes(number)},      {"KUPEC", Bytes(customerCode)},
+            {"DAT_VNOS", Bytes(createdDate)}, {"URA_VNOS", Bytes(createdTime)},
+            {"DAT_IZPIS", Bytes(printedDate)}, {"URA_IZPIS", Bytes(printedTime)},
+            {"KRATICA", Bytes(kratica)},      {"TIP_PLAC", Bytes(paymentType)}});
     if (Status closed = t.Close(); s.ok() && !closed.ok()) s = closed;
     if (!s.ok()) {
         Messages().Show(texts::kCannotOpenTable);
@@ -216,8 +213,12 @@ void CHeaderPage::Save() {
 // discount and VAT are not applied). The office's tools read the field so.
 void CHeaderPage::StoreSavedHeader(const std::string& payment) {
     if (auto glavedok = store::OpenTableChecked(store::TablePath("glavedok"), true)) {
-        if (glavedok->First()) glavedok->SetText("TIP_PLAC", Bytes(payment));
-        glavedok->Close();
+        Status s = glavedok->First() ? glavedok->SetText("TIP_PLAC", Bytes(payment)) : Status::Ok();
+        if (Status closed = glavedok->Close(); s.ok()) s = closed;
+        if (!s.ok()) {
+            Messages().Show(texts::kCannotOpenTable);
+            return;
+        }
     }
     LinesReleased released;
     double sum = 0;
@@ -228,16 +229,19 @@ void CHeaderPage::StoreSavedHeader(const std::string& payment) {
             return;
         }
         for (bool on = vsebdok->First(); on; on = vsebdok->Next()) sum += vsebdok->Number("CENA");
-        vsebdok->Close();
-    }
+    }  // only read: closing has nothing to store
     auto glavedok = store::OpenTableChecked(store::TablePath("glavedok"), true);
     if (!glavedok) return;
     if (!glavedok->First()) {
         Messages().Show(texts::kAmountNotUpdated);
         return;
     }
-    glavedok->SetNumber("ZNESEK", sum);
-    glavedok->Close();
+    Status s = glavedok->SetNumber("ZNESEK", sum);
+    if (Status closed = glavedok->Close(); s.ok()) s = closed;
+    if (!s.ok()) {
+        Messages().Show(texts::kAmountNotUpdated);
+        return;
+    }
     ShowMembers();
 }
 

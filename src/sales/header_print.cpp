@@ -42,13 +42,14 @@ void StampPrintTime(CHeaderPage& page) {
 
 void PrintOpenDocument(CHeaderPage& page) {
     if (auto glavedok = store::OpenTableChecked(store::TablePath("glavedok"), true)) {
+        Status s = Status::NotFound("no header");
         if (glavedok->First()) {
-            glavedok->SetText("DAT_IZPIS", Bytes(page.printedDate));
-            glavedok->SetText("URA_IZPIS", Bytes(page.printedTime));
-        } else {
-            window::CurrentMessages().Show(texts::kPrintDateNotStored);
+            s = glavedok->SetText("DAT_IZPIS", Bytes(page.printedDate));
+            if (s.ok()) s = glavedok->SetText("URA_IZPIS", Bytes(page.printedTime));
         }
-        glavedok->Close();
+        if (Status closed = glavedok->Close(); s.ok()) s = closed;
+        // The print goes on: the date shown is the print's, stored or not.
+        if (!s.ok()) window::CurrentMessages().Show(texts::kPrintDateNotStored);
     } else {
         return;  // OpenTableChecked has said why
     }

@@ -9,6 +9,7 @@
 #include "pricing/pricing.h"
 #include "sales/line_texts.h"
 #include "sales/lines_page.h"
+#include "store/append_record.h"
 #include "store/data_table.h"
 #include "store/stock.h"
 #include "window/messages.h"
@@ -41,20 +42,17 @@ bool FindEqualLine(store::DataTable& vsebdok, const NewLine& line) {
 }
 
 bool AppendLine(store::DataTable& vsebdok, const NewLine& line) {
-    const uint32_t before = vsebdok.RecordCount();
-    bool ok = vsebdok.AppendBlank().ok();
-    ok = ok && vsebdok.SetText("STEVILKA", line.number).ok();
-    ok = ok && vsebdok.SetText("KRATICA", line.kratica).ok();
-    ok = ok && vsebdok.SetText("ARTIKEL", line.article).ok();
-    ok = ok && vsebdok.SetNumber("KOLICINA", line.quantity).ok();
-    ok = ok && vsebdok.SetNumber("CENA", line.price).ok();
-    ok = ok && vsebdok.SetNumber("RABAT", line.discount).ok();
-    ok = ok && vsebdok.SetNumber("MARZA", line.margin).ok();
-    ok = ok && vsebdok.SetNumber("MPC", line.mpc).ok();
-    ok = ok && vsebdok.SetNumber("DAVEK", line.vat).ok();
-    ok = ok && vsebdok.SetNumber("POZICIJA", 0).ok();
-    if (!ok && vsebdok.RecordCount() > before) vsebdok.DeleteRecordsFrom(before + 1);
-    return ok;
+    return store::AppendRecord(vsebdok, {{"STEVILKA", line.number},
+                                         {"KRATICA", line.kratica},
+                                         {"ARTIKEL", line.article},
+                                         {"KOLICINA", line.quantity},
+                                         {"CENA", line.price},
+                                         {"RABAT", line.discount},
+                                         {"MARZA", line.margin},
+                                         {"MPC", line.mpc},
+                                         {"DAVEK", line.vat},
+                                         {"POZICIJA", 0.0}})
+        .ok();
 }
 
 }  // namespace
@@ -96,17 +94,18 @@ LineWrite WriteLine(const NewLine& line, int stockSign, bool stockRowExists,
     bool moved = store::AdjustStock(code, amount);
     if (!moved && !stockRowExists) moved = pricing::LookupStock(line.article, {}).has_value();
     if (!moved) {
-        if (result == LineWrite::Merged)
-            vsebdok->SetNumber("KOLICINA", quantityBefore);
-        else
-            vsebdok->DeleteRecordsFrom(appendedAt);
-        vsebdok->Close();
-        messages.Show(texts::kStockNotMoved);
+        Status undone = result == LineWrite::Merged
+                            ? vsebdok->SetNumber("KOLICINA", quantityBefore)
+                            : vsebdok->DeleteRecordsFrom(appendedAt);
+        if (Status closed = vsebdok->Close(); undone.ok()) undone = closed;
+        // Told as it is: a line that could not be taken back stays without its stock.
+        messages.Show(undone.ok() ? texts::kStockNotMoved : texts::kLineStaysStockNot);
         return LineWrite::Failed;
     }
     if (!vsebdok->Close().ok()) {
-        store::AdjustStock(code, -amount);  // the line did not reach the table
-        messages.Show(texts::kLineNotWritten);
+        // The line did not reach the table: its stock goes back.
+        const bool givenBack = store::AdjustStock(code, -amount);
+        messages.Show(givenBack ? texts::kLineNotWritten : texts::kStockMovedLineNot);
         return LineWrite::Failed;
     }
     return result;

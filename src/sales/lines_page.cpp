@@ -113,7 +113,8 @@ void CLinesPage::DeleteLine() {
         }
         break;
     }
-    vsebdok->Close();
+    // Whether the removal reached the disk is then unknown: told, not undone.
+    if (!vsebdok->Close().ok()) messages.Show(texts::kCannotOpenTable);
     grid_.AttachTable(kWorkingLines);
     grid_.SetColumnWidth(0, 60);
     form().SetGrid(IDC_GRID, &grid_);

@@ -40,7 +40,7 @@ void FillCustomer(CHeaderPage& header) {
         header.customerAddress = Utf8(store::TrimRight(kupci->Text("NASLOV_K")));
         header.customerPlace = Utf8(store::TrimRight(kupci->Text("KRAJ_K")));
     }
-    kupci->Close();
+    // Only read: closing (when `kupci` goes) has nothing to store.
 }
 
 std::string CustomerGroup(const std::string& kupec) {
@@ -120,8 +120,7 @@ void ContinueOpenDocument(const std::string& requiredKratica) {
             return;
         }
         header.storedPaymentType = Utf8(store::Trim(glavedok->Text("TIP_PLAC")));
-        glavedok->Close();
-    }
+    }  // only read: closing has nothing to store
     FillCustomer(header);
     std::string marza, rabat;
     if (store::LookupCustomerClasses(header.customerCode, marza, rabat)) {

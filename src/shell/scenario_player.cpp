@@ -158,7 +158,8 @@ int PlayScenario(const PlayOptions& options, const PlayBackend& backend, std::os
         if (d.RunPreamble().ok()) {
             std::string failure = player.RunProgram(d);
             check(d, failure);
-            if (passed) d.RunEpilogue();
+            // A failed step is kept in the driver, and check() counts it.
+            if (passed) (void)d.RunEpilogue();
         }
         check(d, "");
     } else {

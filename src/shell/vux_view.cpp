@@ -111,7 +111,7 @@ void CVuxView::BuildButtons() {
                         {k % 2 == 0 ? 10 : 121, 50 + r * (h + 1), 110, h});
         typeButtons_.push_back(std::move(button));
     }
-    splosni->Close();
+    // Only read: closing (when `splosni` goes) has nothing to store.
 }
 
 namespace {

@@ -86,8 +86,7 @@ Result<std::vector<std::string>> LongFieldNames(const std::filesystem::path& tab
             names.push_back(Trimmed(t.Str("OBJECTNAME")));
         }
     }
-    t.Close();
-    return names;
+    return names;  // read only: the container closes with `dbc`, nothing to store
 }
 
 }  // namespace vux::xbase

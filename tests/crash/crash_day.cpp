@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -114,12 +115,21 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::recursive);
 }
 
+// A folder the memory file system cannot make leaves every run after it
+// meaningless: the harness stops.
+void MakeFolderOrStop(io::MemoryFileSystem& mem, const fs::path& folder) {
+    if (Status s = mem.CreateFolder(folder); !s.ok()) {
+        std::cerr << "crash_day: " << s.ToString() << "\n";
+        std::exit(2);
+    }
+}
+
 // Loads a disk folder into the memory file system, and writes it back.
 void LoadIntoMemory(io::MemoryFileSystem& mem, const fs::path& folder) {
-    mem.CreateFolder(folder);
+    MakeFolderOrStop(mem, folder);
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
         if (e.is_directory()) {
-            mem.CreateFolder(e.path());
+            MakeFolderOrStop(mem, e.path());
         } else {
             std::ifstream in(e.path(), std::ios::binary);
             std::ostringstream bytes;

@@ -296,5 +296,26 @@ TEST_F(Transfer, StartUpCompletesAnInterruptedCommitOrEmptying) {
     EXPECT_FALSE(CompleteInterruptedTransfer());
 }
 
+// A disk on which the emptying record cannot be removed.
+class EmptyingRecordStays : public io::FaultyFileSystem {
+  public:
+    EmptyingRecordStays() : io::FaultyFileSystem(io::DiskFileSystem()) {}
+    Status Remove(const fs::path& path) override {
+        if (path.filename() == "prazni.int") return Status::IoError("held");
+        return io::FaultyFileSystem::Remove(path);
+    }
+};
+
+// A record left behind would empty documents archived later, at the next
+// start: one that cannot be removed is an error, never a quiet success.
+TEST_F(Transfer, AnEmptyingRecordThatCannotBeRemovedIsAnError) {
+    EmptyingRecordStays disk;
+    io::ScopedFileSystem scoped(disk);
+    EXPECT_FALSE(EmptyArchive());
+    EXPECT_TRUE(device.Rows("glavearh").empty());
+    EXPECT_TRUE(CompleteInterruptedTransfer());
+    EXPECT_EQ(device.Texts().back(), "Napake pri praznenju!");
+}
+
 }  // namespace
 }  // namespace vux::exchange

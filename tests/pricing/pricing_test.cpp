@@ -105,7 +105,7 @@ TEST_F(Pricing, DeletedPromotionDoesNotApply) {
         ASSERT_TRUE(akcije.ok());
         (*akcije)->Go(1);
         ASSERT_TRUE((*akcije)->Delete().ok());
-        (*akcije)->Close();
+        ASSERT_TRUE((*akcije)->Close().ok());
     }
     EXPECT_EQ(Price(Request()).promotionLabel, ">>>Redna<<<");
 }

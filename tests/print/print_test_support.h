@@ -37,6 +37,8 @@ struct FakePrinter {
     Status openStatus;
     size_t acceptPerWrite = SIZE_MAX;  // 0: a port that takes nothing
     bool writeFails = false;
+    Status purgeStatus;        // what Purge answers
+    Status rawInfraredStatus;  // what SetRawInfrared answers
     // Called after every platform write, to let the printer answer.
     std::function<void(FakePrinter&)> afterWrite;
 
@@ -67,10 +69,11 @@ class FakeSerialPort : public SerialPort {
     }
     Status SetRawInfrared(bool on) override {
         p_->rawInfrared.push_back(on);
-        return Status::Ok();
+        return p_->rawInfraredStatus;
     }
     Status Purge() override {
         ++p_->purges;
+        if (!p_->purgeStatus.ok()) return p_->purgeStatus;
         p_->input.clear();
         return Status::Ok();
     }

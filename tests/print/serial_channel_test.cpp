@@ -153,7 +153,9 @@ TEST_F(SerialChannelTest, QuestionComesAfter5000MsOfContinuousBusyTime) {
         if (p.writes.size() == 1) p.input = std::string(1, kXoff);
     };
     clock.onSleep = [&](int64_t tick) {
-        if (tick < 5000) EXPECT_TRUE(messages.shown().empty()) << tick;
+        if (tick < 5000) {
+            EXPECT_TRUE(messages.shown().empty()) << tick;
+        }
         if (tick == 6000) printer->input = std::string(1, kXon);
     };
     messages.QueueAnswer(true);
@@ -237,24 +239,34 @@ TEST_F(SerialChannelTest, WriteFailuresAndShortWrites) {
         bool open;
         size_t accept;
         bool writeFails;
+        bool purgeFails;
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {FlowControlMode::None, false, SIZE_MAX, false, {"Serijski port ni odprt"}},
-        {FlowControlMode::XonXoff, false, SIZE_MAX, false, {"Serijski port ni odprt"}},
-        {FlowControlMode::None, true, 99, false, {"Pisanje na port ni bilo koncano!"}},
-        {FlowControlMode::None, true, SIZE_MAX, true, {"Pisanje na port ni bilo koncano!"}},
-        {FlowControlMode::XonXoff, true, SIZE_MAX, true, {}},
+        {FlowControlMode::None, false, SIZE_MAX, false, false, {"Serijski port ni odprt"}},
+        {FlowControlMode::XonXoff, false, SIZE_MAX, false, false, {"Serijski port ni odprt"}},
+        {FlowControlMode::None, true, 99, false, false, {"Pisanje na port ni bilo koncano!"}},
+        {FlowControlMode::None, true, SIZE_MAX, true, false, {"Pisanje na port ni bilo koncano!"}},
+        {FlowControlMode::XonXoff, true, SIZE_MAX, true, false, {}},
+        // A port that cannot drop stale flow-control bytes sends nothing.
+        {FlowControlMode::XonXoff, true, SIZE_MAX, false, true, {"Pisanje na port ni bilo koncano!"}},
+        {FlowControlMode::AckNak, true, SIZE_MAX, false, true, {"Pisanje na port ni bilo koncano!"}},
     };
     for (const Case& c : cases) {
         printer = std::make_shared<FakePrinter>();
         printer->acceptPerWrite = c.accept;
         printer->writeFails = c.writeFails;
+        if (c.purgeFails) printer->purgeStatus = Status::IoError("port gone");
         messages.Clear();
         auto channel = MakeChannel(c.mode);
-        if (c.open) ASSERT_TRUE(channel->Open());
+        if (c.open) {
+            ASSERT_TRUE(channel->Open());
+        }
         EXPECT_FALSE(Send(*channel, Data(100)));
         EXPECT_EQ(messages.Texts(), c.texts);
+        if (c.purgeFails) {
+            EXPECT_EQ(printer->Received(), "");
+        }
         for (const auto& shown : messages.shown()) {
             EXPECT_EQ(shown.box.caption, "Napaka");
             EXPECT_EQ(shown.box.icon, window::Icon::Error);
@@ -289,15 +301,23 @@ TEST_F(SerialChannelTest, OpenFailureNamesThePort) {
     };
     const Case cases[] = {{"COM1:", "Ne morem odpret COM1:!"}, {"", "Ne morem odpret !"}};
     for (const Case& c : cases) {
-        printer = std::make_shared<FakePrinter>();
-        printer->openStatus = Status::IoError("no such device");
-        messages.Clear();
-        SerialSetup setup;
-        setup.portName = c.portName;
-        auto channel = MakeChannel(FlowControlMode::None, setup);
-        EXPECT_FALSE(channel->Open());
-        EXPECT_FALSE(channel->isOpen());
-        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.text});
+        // The device itself, or the raw infrared switch a definition asks for.
+        for (bool modeFails : {false, true}) {
+            printer = std::make_shared<FakePrinter>();
+            if (modeFails)
+                printer->rawInfraredStatus = Status::IoError("no infrared switch");
+            else
+                printer->openStatus = Status::IoError("no such device");
+            messages.Clear();
+            SerialSetup setup;
+            setup.portName = c.portName;
+            setup.rawInfrared = true;
+            auto channel = MakeChannel(FlowControlMode::None, setup);
+            EXPECT_FALSE(channel->Open());
+            EXPECT_FALSE(channel->isOpen());
+            EXPECT_FALSE(printer->isOpen) << "a port whose mode failed is closed again";
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.text});
+        }
     }
 }
 

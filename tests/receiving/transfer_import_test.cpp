@@ -37,7 +37,7 @@ class TransferImportTest : public ::testing::Test {
         auto to = store::OpenTableChecked(store::TablePath("vsebdok"), false);
         EXPECT_TRUE(from && to);
         ImportCounts counts = ImportTransferRecords(*from, *to, "PPR0007", "PR", recorder_);
-        to->Close();
+        EXPECT_TRUE(to->Close().ok());
         return counts;
     }
 
@@ -92,7 +92,7 @@ TEST_F(TransferImportTest, RecordThatCannotBecomeALineFailsAndTheRestGoesOn) {
     auto from = store::OpenTableChecked(store::TablePath("prenos"), false);
     auto to = store::OpenTableChecked(store::TablePath("vsebdok"), false);
     ImportCounts counts = ImportTransferRecords(*from, *to, "PPR0007", "PR", recorder_);
-    to->Close();
+    EXPECT_TRUE(to->Close().ok());
     EXPECT_EQ(counts.transferred, 1);
     EXPECT_EQ(counts.failed, 2);
     // Nothing half-written: the one good line alone.

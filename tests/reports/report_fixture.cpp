@@ -9,11 +9,12 @@ ReportTest::ReportTest() {
     clock.now = {2005, 3, 7, 9, 5, 7};
     SetCurrentClock(&clock);
     // Wide lines and long pages: nothing wraps or breaks unless a test wants it.
-    files::CreateFolder(device.Host("/my documents/vux/tisk"));
-    files::WriteAll(device.Host("/my documents/vux/tisk/printer.ini"),
+    EXPECT_TRUE(files::CreateFolder(device.Host("/my documents/vux/tisk")).ok());
+    EXPECT_TRUE(files::WriteAll(device.Host("/my documents/vux/tisk/printer.ini"),
                     "interface=\"file\"\ninit=\"@\"\nleftmargin=\"0\"\nrightmargin=\"200\"\n"
                     "topmargin=\"0\"\nbottommargin=\"2700\"\nlinespace=\"45\"\n"
-                    "bold_on=ESC\"E\"\nbold_off=ESC\"F\"\n");
+                    "bold_on=ESC\"E\"\nbold_off=ESC\"F\"\n")
+                    .ok());
 }
 
 ReportTest::~ReportTest() {
@@ -21,7 +22,7 @@ ReportTest::~ReportTest() {
 }
 
 void ReportTest::WriteTemplate(const std::string& name, const std::string& text) {
-    files::WriteAll(device.Host("/my documents/vux/tisk/" + name), text);
+    EXPECT_TRUE(files::WriteAll(device.Host("/my documents/vux/tisk/" + name), text).ok());
 }
 
 void ReportTest::WriteTemplates(const std::string names[5], const std::string texts[5]) {
