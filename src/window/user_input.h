@@ -18,10 +18,12 @@ namespace vux::window {
 // `focused` (the control with the focus) or `grid`, `combo`, `edit`,
 // `list` (the only control of that kind on the shown page, else in the
 // dialog).
+// Brace lists may stop after the id or the caption: every member has its
+// default written out.
 struct ControlRef {
     int id = 0;
-    std::string caption;  // used when id is 0 and `name` is empty
-    std::string name;     // focused, grid, combo, edit, list
+    std::string caption = {};  // used when id is 0 and `name` is empty
+    std::string name = {};     // focused, grid, combo, edit, list
     std::string ToString() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vux::xbase::detail {
 
@@ -339,6 +340,25 @@ Result<NodePtr> MakeUnary(UnaryOp op, NodePtr operand) {
     return NodePtr(std::make_unique<UnaryNode>(op, std::move(operand)));
 }
 
+// How two operands of type `type` compare under `op`; nothing when they
+// cannot (logical values only test for equality). Every path returns, so
+// no value of the enumeration can leave the kind unset.
+static std::optional<Kind> ComparisonKind(BinaryOp op, ValueType type) {
+    switch (type) {
+        case ValueType::Character:
+            return Kind::CompareText;
+        case ValueType::Numeric:
+            return Kind::CompareNumber;
+        case ValueType::Date:
+            return Kind::CompareDate;
+        case ValueType::Logical:
+            if (op == BinaryOp::Equal || op == BinaryOp::ExactEqual || op == BinaryOp::NotEqual)
+                return Kind::CompareLogical;
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 Result<NodePtr> MakeBinary(BinaryOp op, NodePtr left, NodePtr right) {
     ValueType lt = left->type(), rt = right->type();
     using VT = ValueType;
@@ -354,23 +374,9 @@ Result<NodePtr> MakeBinary(BinaryOp op, NodePtr left, NodePtr right) {
         kind = Kind::Contains;
     } else if (Relational(op)) {
         if (lt != rt) return Mismatch(op, *left, *right);
-        bool equality =
-            op == BinaryOp::Equal || op == BinaryOp::ExactEqual || op == BinaryOp::NotEqual;
-        switch (lt) {
-            case VT::Character:
-                kind = Kind::CompareText;
-                break;
-            case VT::Numeric:
-                kind = Kind::CompareNumber;
-                break;
-            case VT::Date:
-                kind = Kind::CompareDate;
-                break;
-            case VT::Logical:
-                if (!equality) return Mismatch(op, *left, *right);
-                kind = Kind::CompareLogical;
-                break;
-        }
+        std::optional<Kind> compare = ComparisonKind(op, lt);
+        if (!compare) return Mismatch(op, *left, *right);
+        kind = *compare;
     } else if (lt == VT::Numeric && rt == VT::Numeric) {
         kind = Kind::NumberArithmetic;
         type = VT::Numeric;

@@ -142,7 +142,8 @@ std::optional<Date> ParseDate(std::string_view text) {
 
 std::string FormatDate(const Date& d) {
     if (!IsValidDate(d)) return std::string(8, ' ');
-    char buf[16];
+    // Room for any three ints, so the size never depends on the check above.
+    char buf[3 * 12];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
     return buf;
 }

@@ -19,7 +19,7 @@ static std::filesystem::path Host(const std::string& name) {
 }
 
 std::string CodeOf(int record) {
-    char code[8];
+    char code[16];  // room for any int
     std::snprintf(code, sizeof code, "R%05d", record);
     return code;
 }

@@ -174,7 +174,9 @@ TEST_F(NetworkPrinterTest, AStalledPrinterBringsTheBusyQuestion) {
             go = true;
             clock.onSleep = nullptr;
             listener.Join();
-            if (c.delivered) EXPECT_TRUE(listener.received == data);
+            if (c.delivered) {
+                EXPECT_TRUE(listener.received == data);
+            }
         }
         ASSERT_FALSE(messages.shown().empty());
         EXPECT_EQ(messages.Texts()[0], kQuestion);

@@ -271,7 +271,9 @@ TEST_F(PrintJobTest, SendJobReportsTheOutcome) {
         EXPECT_EQ(job.SendJob(), c.result);
         EXPECT_EQ(messages.Texts(), c.texts);
         EXPECT_EQ(recording->closes, c.closes);
-        if (c.openOk) EXPECT_EQ(recording->written, "I");
+        if (c.openOk) {
+            EXPECT_EQ(recording->written, "I");
+        }
     }
 }
 

@@ -78,7 +78,9 @@ TEST_F(DemoTemplatesTest, EveryDocumentAndReportFitsFortyEightColumns) {
             // <hr> and <hrb> fill the printer's whole line, whatever its width.
             const bool rule = !line.empty() && line.find_first_not_of(line[0]) == std::string::npos &&
                               (line[0] == '-' || line[0] == '=');
-            if (!rule) EXPECT_LE(line.size(), 48u) << "\"" << line << "\" in\n" << out;
+            if (!rule) {
+                EXPECT_LE(line.size(), 48u) << "\"" << line << "\" in\n" << out;
+            }
             start = end + 2;
         }
     }

@@ -240,7 +240,9 @@ TEST_F(LineEntryTest, DiscountMustBeDigitsAndAPoint) {
                                     : std::vector<std::string>{"Postavka ni regularna"});
         EXPECT_EQ(Lines().size(), accepted ? 1u : 0u);
         // A refused line keeps the focus where it was.
-        if (!accepted) EXPECT_EQ(page().form().focus(), P::IDC_CONFIRM);
+        if (!accepted) {
+            EXPECT_EQ(page().form().focus(), P::IDC_CONFIRM);
+        }
     }
 }
 

@@ -81,12 +81,15 @@ TEST(ChooseDocTypeDlg, OffersTheFirstTenTypesAndReturnsTheCheckedOne) {
                      const window::Control* radio =
                          top.form().Find(CChooseDocTypeDlg::IDC_FIRST_TYPE + i);
                      ASSERT_EQ(radio != nullptr, i < offered) << i;
-                     if (radio) EXPECT_EQ(radio->checked, i == 0);
+                     if (radio) {
+                         EXPECT_EQ(radio->checked, i == 0);
+                     }
                  }
                  UserInput user(top);
-                 if (c.pressRadio >= 0)
+                 if (c.pressRadio >= 0) {
                      ASSERT_TRUE(
                          user.Press(Id(CChooseDocTypeDlg::IDC_FIRST_TYPE + c.pressRadio)).ok());
+                 }
                  ASSERT_TRUE((c.pressChoose ? user.Press(Id(CChooseDocTypeDlg::IDC_CHOOSE))
                                             : user.Close())
                                  .ok());

@@ -161,7 +161,9 @@ TEST(CdxDamage, EachKindIsReportedWithFileAndTag) {
         ASSERT_FALSE(s.ok());
         EXPECT_TRUE(s.IsCorruption() || s.code() == Status::Code::NotSupported) << s.ToString();
         EXPECT_NE(s.message().find(kName), std::string::npos) << s.ToString();
-        if (d.namesTag) EXPECT_NE(s.message().find("tag T"), std::string::npos) << s.ToString();
+        if (d.namesTag) {
+            EXPECT_NE(s.message().find("tag T"), std::string::npos) << s.ToString();
+        }
     }
 }
 

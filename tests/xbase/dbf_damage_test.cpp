@@ -29,7 +29,7 @@ std::string GoodTable(const TempDir& dir) {
         EXPECT_TRUE((*t)->SetDate("DAY", Date{2024, 1, 2}).ok());
         EXPECT_TRUE((*t)->SetMemo("TEXT", name).ok());
     }
-    (*t)->Close();
+    EXPECT_TRUE((*t)->Close().ok());
     return ReadFile(dir / "good.dbf");
 }
 

@@ -276,9 +276,13 @@ void WriteSample(const fs::path& path, bool foxpro) {
                         .ok());
         ASSERT_TRUE(tb.SetNumber("CENA1", i * 1.5).ok());
         ASSERT_TRUE(tb.SetNumber("ZALOGA", -0.125 * i).ok());
-        if (i != 2) ASSERT_TRUE(tb.SetDate("DAN", Date{2024, 12, i}).ok());
+        if (i != 2) {
+            ASSERT_TRUE(tb.SetDate("DAN", Date{2024, 12, i}).ok());
+        }
         ASSERT_TRUE(tb.SetLogical("OK", i == 1).ok());
-        if (i != 2) ASSERT_TRUE(tb.SetMemo("OPIS", "opis " + std::to_string(i)).ok());
+        if (i != 2) {
+            ASSERT_TRUE(tb.SetMemo("OPIS", "opis " + std::to_string(i)).ok());
+        }
         if (foxpro) {
             ASSERT_TRUE(tb.SetNumber("STEVEC", -7 * i).ok());
             ASSERT_TRUE(tb.SetDateTime("CAS", DateTime{Date{2025, 1, i}, 3723004}).ok());
@@ -311,9 +315,10 @@ TEST(DbfInteropTest, TablesWrittenHereReadInDbfread) {
                   std::string::npos)
             << theirs;
         EXPECT_NE(theirs.find("deleted 1"), std::string::npos);
-        if (foxpro)
+        if (foxpro) {
             EXPECT_NE(theirs.find("|-14|20250102 01:02:03.004|24.6912|1.0000"), std::string::npos)
                 << theirs;
+        }
     }
 }
 

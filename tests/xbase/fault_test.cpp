@@ -27,7 +27,7 @@ class EngineFaults : public ::testing::Test {
     void MakeTable(int n) {
         auto t = Table::Create(kTable, kSchema);
         ASSERT_TRUE(t.ok()) << t.status().ToString();
-        for (int i = 1; i <= n; ++i) Add(**t, i);
+        for (int i = 1; i <= n; ++i) ASSERT_TRUE(Add(**t, i).ok());
         ASSERT_TRUE((*t)->Close().ok());
     }
     static Status Add(Table& t, int i) {

@@ -44,7 +44,9 @@ TEST(FieldCodecTest, FormatsNumbersAsStored) {
         if (c.expected == nullptr) {
             EXPECT_FALSE(text.ok()) << c.value << " in " << c.width << "." << c.decimals
                                     << " gave '" << (text.ok() ? *text : "") << "'";
-            if (!text.ok()) EXPECT_TRUE(text.status().IsInvalidArgument());
+            if (!text.ok()) {
+                EXPECT_TRUE(text.status().IsInvalidArgument());
+            }
         } else {
             ASSERT_TRUE(text.ok()) << c.value << ": " << text.status().message();
             EXPECT_EQ(*text, c.expected) << c.value << " in " << c.width << "." << c.decimals;

@@ -67,7 +67,7 @@ TEST(QuoteLiteralTest, CannotChangeTheFilterAroundIt) {
     for (const std::string& text : kHostile) {
         // Placed between operators of every precedence, the literal stays one
         // operand: the filter stays false on a record it cannot match.
-        for (const std::string& shape :
+        for (const char* shape :
              {"KRATICA == @ .AND. .F.", ".F. .AND. @ $ NAZIV", "LEN(@) < 0",
               "MENU = 'XYZ' .AND. UPPER(NAZIV) = UPPER(@)", "@ - 'x' == 'never' + @"}) {
             std::string filter = shape;

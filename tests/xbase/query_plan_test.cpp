@@ -67,12 +67,14 @@ struct Data {
         Fill(rnd);
     }
     void Fill(Random& rnd) {
-        table->SetStr("C1", rnd.Text(4));
-        table->SetStr("NAME", rnd.Text(6));
-        table->SetNumber("N1", kNumbers[rnd.Below(6)]);
+        EXPECT_TRUE(table->SetStr("C1", rnd.Text(4)).ok());
+        EXPECT_TRUE(table->SetStr("NAME", rnd.Text(6)).ok());
+        EXPECT_TRUE(table->SetNumber("N1", kNumbers[rnd.Below(6)]).ok());
         const Date& d = kDates[rnd.Below(4)];
-        table->SetDate("D1", d.year ? std::optional<Date>(d) : std::nullopt);
-        if (rnd.Chance(15)) EXPECT_TRUE(table->Delete().ok());
+        EXPECT_TRUE(table->SetDate("D1", d.year ? std::optional<Date>(d) : std::nullopt).ok());
+        if (rnd.Chance(15)) {
+            EXPECT_TRUE(table->Delete().ok());
+        }
     }
     // Deletes, recalls, changes or appends a few records.
     void Change(Random& rnd) {
@@ -184,7 +186,9 @@ TEST(QueryPlan, RandomFiltersGiveTheRecordsOfAFullScan) {
                     auto next = std::upper_bound(expected.begin(), expected.end(), at);
                     const bool on = q.Skip(1);
                     ASSERT_EQ(on, next != expected.end()) << filter << " from " << at;
-                    if (on) ASSERT_EQ(t.RecNo(), *next) << filter << " from " << at;
+                    if (on) {
+                        ASSERT_EQ(t.RecNo(), *next) << filter << " from " << at;
+                    }
                 }
                 data.Change(rnd);  // the same query again over changed records
             }
@@ -203,8 +207,9 @@ TEST(QueryPlan, ReadsOnlyTheCandidatesOfTheBestTerm) {
     Table& table = **t;
     for (int i = 0; i < 2000; ++i) {
         ASSERT_TRUE(table.AppendBlank().ok());
-        table.SetStr("KUPEC", i % 2 ? "K1" : "K10");  // half the table: a poor choice
-        table.SetStr("ARTIKEL", "A" + std::to_string(i % 100));
+        // Half the table: a poor choice.
+        EXPECT_TRUE(table.SetStr("KUPEC", i % 2 ? "K1" : "K10").ok());
+        EXPECT_TRUE(table.SetStr("ARTIKEL", "A" + std::to_string(i % 100)).ok());
     }
     ASSERT_TRUE(CreateIndex(table, {{"KUPEC_TAG", "KUPEC", ".NOT. DELETED()"},
                                     {"ARTIKEL_TA", "ARTIKEL", ".NOT. DELETED()"}})

@@ -57,14 +57,14 @@ struct Fixture {
                                  {"D2", "A1", "5"}};
         for (auto& row : rows) {
             EXPECT_TRUE(lines->AppendBlank().ok());
-            lines->SetStr("STEVILKA", row[0]);
-            lines->SetStr("ARTIKEL", row[1]);
-            lines->SetNumber("POZICIJA", std::atoi(row[2]));
+            EXPECT_TRUE(lines->SetStr("STEVILKA", row[0]).ok());
+            EXPECT_TRUE(lines->SetStr("ARTIKEL", row[1]).ok());
+            EXPECT_TRUE(lines->SetNumber("POZICIJA", std::atoi(row[2])).ok());
         }
         for (auto [code, name] : {std::pair{"A1", "Sir"}, std::pair{"A2", "Mleko"}}) {
             EXPECT_TRUE(articles->AppendBlank().ok());
-            articles->SetStr("ARTIKEL", code);
-            articles->SetStr("NAZIV", name);
+            EXPECT_TRUE(articles->SetStr("ARTIKEL", code).ok());
+            EXPECT_TRUE(articles->SetStr("NAZIV", name).ok());
         }
         lines->Go(4);
         EXPECT_TRUE(lines->Delete().ok());
@@ -177,7 +177,9 @@ TEST(QueryTest, BadFiltersLinksAndOrdersAreErrors) {
     for (const char* bad : {"NOSUCH='x'", "STEVILKA", "STEVILKA='x", "artikli->NAZIV='x'", "1 +"}) {
         auto q = Query::Create(**rel, bad);
         EXPECT_FALSE(q.ok()) << bad;
-        if (!q.ok()) EXPECT_NE(q.status().message().find("vsebdok.dbf"), std::string::npos);
+        if (!q.ok()) {
+            EXPECT_NE(q.status().message().find("vsebdok.dbf"), std::string::npos);
+        }
     }
     EXPECT_FALSE(Relation::Create(*f.lines, f.articles.get(), "").ok());
     EXPECT_FALSE(Relation::Create(*f.lines, f.articles.get(), "NOSUCH").ok());

@@ -75,7 +75,9 @@ TEST(TableCursorTest, SkipByNFromBothEnds) {
         EXPECT_EQ(t->RecNo(), c.recno);
         EXPECT_EQ(t->Eof(), c.eof);
         EXPECT_EQ(t->Bof(), c.bof);
-        if (!c.eof) EXPECT_EQ(t->Integer("N"), c.recno);
+        if (!c.eof) {
+            EXPECT_EQ(t->Integer("N"), c.recno);
+        }
     }
 }
 

@@ -248,7 +248,9 @@ TEST(TableFieldsTest, SchemaErrorsAndNameCut) {
     for (const Schema& s : bad) {
         auto created = Table::Create(dir / "bad", s);
         EXPECT_FALSE(created.ok()) << (s.empty() ? "empty" : s[0].name);
-        if (!created.ok()) EXPECT_TRUE(created.status().IsInvalidArgument());
+        if (!created.ok()) {
+            EXPECT_TRUE(created.status().IsInvalidArgument());
+        }
     }
 }
 

@@ -69,7 +69,7 @@ TEST(TableSharingTest, HandlesSeeEachOthersStoredWrites) {
 
 TEST(TableSharingTest, ReadOnlyHandleSharesAndWritableOneUpgrades) {
     TempDir dir;
-    Codes(dir, {"A"})->Close();
+    ASSERT_TRUE(Codes(dir, {"A"})->Close().ok());
     auto ro = Table::Open(dir / "codes", OpenOptions{true});
     ASSERT_TRUE(ro.ok());
     (*ro)->Top();
@@ -183,7 +183,7 @@ TEST(TableSharingTest, CountMismatchKeepsTheWholeRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        Codes(dir, {"A", "B", "C"})->Close();
+        ASSERT_TRUE(Codes(dir, {"A", "B", "C"})->Close().ok());
         std::string bytes = ReadFile(dir / "codes.dbf");
         StoreLe32(bytes.data() + 4, c.headerCount);
         bytes.resize(bytes.size() - static_cast<size_t>(c.cutBytes));
@@ -193,7 +193,9 @@ TEST(TableSharingTest, CountMismatchKeepsTheWholeRecords) {
             ASSERT_TRUE(t.ok()) << t.status().message();
             EXPECT_EQ((*t)->RecordCount(), c.expected);
             EXPECT_EQ(!(*t)->recovered().empty(), c.recovered) << (*t)->recovered();
-            if (c.recovered) EXPECT_NE((*t)->recovered().find("codes.dbf"), std::string::npos);
+            if (c.recovered) {
+                EXPECT_NE((*t)->recovered().find("codes.dbf"), std::string::npos);
+            }
             (*t)->Bottom();
             EXPECT_EQ((*t)->Memo("NOTE").value(),
                       std::string("note ") + static_cast<char>('A' + c.expected - 1));
