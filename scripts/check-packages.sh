@@ -29,6 +29,17 @@ for package in vux zorvik vux-tools; do
     gzip -t "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null || fail "$package lacks the manual page of $program"
     scripts/check-program.sh "$version" "$root/usr/bin/$program" || failed=1
   done
+  # Desktop entries as the desktop reads them (desktop-file-utils, when
+  # installed: the set-up script does not need it for anything else).
+  for entry in "$root"/usr/share/applications/*.desktop; do
+    [ -e "$entry" ] || continue
+    if command -v desktop-file-validate >/dev/null; then
+      desktop-file-validate "$entry" || fail "$package: $(basename "$entry") is not a valid desktop entry"
+    elif [ -z "${noted_validate:-}" ]; then
+      echo "check-packages: desktop-file-validate not installed, desktop entries not validated"
+      noted_validate=1
+    fi
+  done
   # The packages share no file: every path belongs to exactly one of them.
   dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' >>"$tmp/files"
 done

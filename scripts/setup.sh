@@ -13,7 +13,9 @@ run=(cmake ninja-build g++ qt6-base-dev)
 package=("${run[@]}" dpkg-dev)
 # Interop tests read tables through independent readers; a decimal-comma
 # locale proves numbers never follow the user's locale.
-test=("${package[@]}" libgtest-dev libgmock-dev libdbd-xbase-perl python3-dbf python3-dbfread locales)
+# clang-format: the test command checks the format of changed lines.
+test=("${package[@]}" libgtest-dev libgmock-dev libdbd-xbase-perl python3-dbf python3-dbfread locales
+      clang-format)
 bench=("${test[@]}" libbenchmark-dev libsqlite3-dev)
 fuzz=("${test[@]}" clang libclang-rt-14-dev)
 case "$mode" in

@@ -2,9 +2,7 @@
 
 #include <charconv>
 
-#ifndef VUX_VERSION
-#define VUX_VERSION "unknown"
-#endif
+#include "vux_version.h"
 
 namespace vux::cli {
 

@@ -65,7 +65,7 @@ private:
     std::string error_;
 };
 
-// "vux 0.1": the project version, the same for every program.
+// "vux 2.1.11": the project version, the same for every program.
 std::string VersionLine(const std::string& program);
 
 // The common ending of a parse that does not run the program: help text to

@@ -2,11 +2,13 @@
 // place of a document kind.
 #pragma once
 
+#include "vux_version.h"
+
 namespace vux::shell::texts {
 
-inline constexpr const char* kProgramTitle = "Pelorna prodaja v2.1.11";
+inline constexpr const char* kProgramTitle = "Pelorna prodaja v" VUX_VERSION;
 inline constexpr const char* kAboutCaption = "Pelorna prodaja";
-inline constexpr const char* kAboutText = "vux verzija 2.1.11";
+inline constexpr const char* kAboutText = "vux verzija " VUX_VERSION;
 
 inline constexpr const char* kCannotOpenSplosni = "Ne morem odpreti tabele Splosni";
 

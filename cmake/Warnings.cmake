@@ -1,0 +1,30 @@
+# Errors for what the compiler warns about in the project's own code.
+#
+# Every library and program defined under src/, apps/, tests/, bench/ and
+# fuzz/ gets them; targets of other projects (imported ones, or sources
+# fetched into the build folder) never do.
+#  - An ignored Status or Result (both [[nodiscard]]) is always an error.
+#  - With VUX_WERROR (the test build and CI) every warning is.
+
+# src/store is being reworked (finishing and cancelling a document): it
+# joins once its own ignored results are handled.
+set(vux_not_yet_strict store)
+
+vux_targets_below(${CMAKE_SOURCE_DIR} vux_all_targets)
+foreach(target IN LISTS vux_all_targets)
+  if(target IN_LIST vux_not_yet_strict)
+    continue()
+  endif()
+  get_target_property(type ${target} TYPE)
+  get_target_property(dir ${target} SOURCE_DIR)
+  if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    continue()
+  endif()
+  if(NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/(src|apps|tests|bench|fuzz)(/|$)")
+    continue()
+  endif()
+  target_compile_options(${target} PRIVATE -Werror=unused-result)
+  if(VUX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endforeach()
