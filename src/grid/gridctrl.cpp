@@ -103,7 +103,11 @@ bool CGridCtrl::AttachTable(const std::string& tablePath, const std::string& tag
     relationMode_ = !filter.empty() || linked_;
     orderFollowsData_ = !tag.empty() || !filter.empty();
     int64_t count = 0;
-    if (relationMode_) {
+    if (relationMode_ && filter.empty() && tag.empty()) {
+        // A linked table alone: every record in record order is one row, so
+        // the pass would count the file's records.
+        count = main_->RecordCount();
+    } else if (relationMode_) {
         // One pass over the matching rows: the only way to know how many.
         for (bool on = rows_->Top(); on; on = rows_->Skip(1)) ++count;
         if (!rows_->lastError().ok()) return fail();  // a filter or link that fails

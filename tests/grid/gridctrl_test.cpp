@@ -465,11 +465,13 @@ TEST_F(GridTest, LinkedFieldsFollowTheMainRecord) {
         {{"CODE", xbase::FieldType::Character, 6}, {"NAME", xbase::FieldType::Character, 8}},
         {{"AB", "ab-name"}, {"A", "a-name"}, {"B", "b-name"}, {"XY", "xy-name"}});
     testing::MakeIndex("names", {{"CODE_TAG", "CODE"}});
+    testing::DeleteRecord("main", 4);  // a relation without a filter shows it too
     grid_.ResetFieldLayout();
     grid_.SetFieldShown(GridTable::Linked, 2, true);
     ASSERT_TRUE(
         grid_.AttachTable(DevicePath("main"), "", "", DevicePath("names"), "CODE", "CODE_TAG"));
     EXPECT_EQ(grid_.RecordCount(), 5);
+    EXPECT_EQ(Paint(grid_, 1, 5, 0), (std::vector<std::string>{"B", "A", "AB", "C", "X"}));
     ASSERT_EQ(grid_.ColumnCount(), 3);
     EXPECT_EQ(grid_.HeaderText(2), "NAME");
     EXPECT_EQ(Paint(grid_, 1, 5, 2),
