@@ -39,6 +39,17 @@ void Patch(const fs::path& p, size_t offset, const std::string& bytes) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Overwrites the root page of the index's tag directory (its offset is the
+// first field of the file header, docs/formats/cdx.md).
+void DamageTagDirectory(const fs::path& cdx) {
+    const std::string bytes = ReadFile(cdx);
+    ASSERT_GE(bytes.size(), 4u);
+    uint32_t root = 0;
+    for (int i = 3; i >= 0; --i) root = root << 8 | static_cast<unsigned char>(bytes[size_t(i)]);
+    ASSERT_LT(root + 512u, bytes.size() + 1);
+    Patch(cdx, root, std::string(512, '\x07'));
+}
+
 // Standard output of a shell command, or nullopt when it failed.
 std::optional<std::string> Shell(const std::string& command) {
     FILE* p = ::popen(command.c_str(), "r");
@@ -191,8 +202,7 @@ TEST_F(VuxdbCommands, ADamagedIndexIsMadeAnew) {
     Make(schema, "ARTIKEL,NAZIV\n200,Kruh\n100,Mleko\n300,Sir\n");
     ASSERT_EQ(Run(RunDelete, {"3"}), kOk) << err_;
 
-    const std::string damage(24, '\xFF');
-    Patch(dir_ / "artikli.cdx", 0, damage);
+    DamageTagDirectory(dir_ / "artikli.cdx");
     ASSERT_EQ(Run(RunCheck), kDataError);
     ASSERT_EQ(Run(RunReindex), kOk) << err_;
     EXPECT_NE(out_.find("from the program's definitions of artikli"), std::string::npos) << out_;
@@ -210,7 +220,7 @@ TEST_F(VuxdbCommands, ADamagedIndexIsMadeAnew) {
     // definitions to take, so the tool names the command that makes a tag.
     table_ = (dir_ / "t").string();
     Make("CODE C 6\nNAME C 10\nTAG CODE CODE\n", "CODE,NAME\nB,beta\nA,alfa\nC,\n");
-    Patch(dir_ / "t.cdx", 0, damage);
+    Patch(dir_ / "t.cdx", 0, std::string(24, '\xFF'));  // the file header
     EXPECT_EQ(Run(RunReindex), kDataError);
     EXPECT_NE(err_.find("vuxdb index"), std::string::npos) << err_;
     Options named;
