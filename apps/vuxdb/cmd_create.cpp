@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common.h"
+#include "output.h"
 #include "table_files.h"
 #include "xbase/dbf_paths.h"
 #include "xbase/index_table.h"
@@ -31,8 +32,9 @@ std::string Upper(std::string s) {
 }  // namespace
 
 int RunCreate(const Options& o) {
-    std::ifstream in(o.args[1]);
-    if (!in) return Fail(vux::Status::NotFound("no schema file " + o.args[1]));
+    Input input(o.args[1]);
+    if (!input.ok()) return Fail(vux::Status::NotFound("no schema file " + o.args[1]));
+    std::istream& in = input.stream();
     Schema schema;
     std::vector<IndexTagSpec> tags;
     std::string raw;
