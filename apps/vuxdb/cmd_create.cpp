@@ -1,5 +1,6 @@
 // The schema file (docs/vuxdb.md): one field per line "NAME TYPE [WIDTH [DEC]]",
-// one tag per line "TAG NAME EXPR [FOR EXPR]"; '#' starts a comment.
+// one tag per line "TAG NAME EXPR [FOR EXPR]"; '#' starts a comment (on a
+// tag line only at its start: the expressions may use the operator #).
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -39,7 +40,12 @@ int RunCreate(const Options& o) {
     std::vector<IndexTagSpec> tags;
     std::string raw;
     for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
-        std::string line = Trim(raw.substr(0, raw.find('#')));
+        // '#' starts a comment; on a TAG line only at the line's start, as
+        // '#' is also the xBase "not equal" of key and FOR expressions.
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        if (Upper(line.substr(0, 4)) != "TAG " && Upper(line.substr(0, 4)) != "TAG\t")
+            line = Trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
         std::istringstream words(line);
         std::string first;

@@ -56,11 +56,12 @@ int RunSchema(const Options& o) {
     }
     for (size_t i = 0; i < index->tagCount(); ++i) {
         const CdxTag& tag = *index->tag(i).cdx;
+        // A tag line has no room for a comment (its expressions may hold #).
+        if (tag.unique() || tag.descending())
+            std::cout << "# " << tag.name() << " is " << (tag.unique() ? "unique " : "")
+                      << (tag.descending() ? "descending " : "") << "(not made by create)\n";
         std::cout << "TAG " << tag.name() << " " << tag.keyExpression();
         if (!tag.forExpression().empty()) std::cout << " FOR " << tag.forExpression();
-        if (tag.unique() || tag.descending())
-            std::cout << "  # " << (tag.unique() ? "unique " : "")
-                      << (tag.descending() ? "descending " : "") << "(not made by create)";
         std::cout << "\n";
     }
     return kOk;

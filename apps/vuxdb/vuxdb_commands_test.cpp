@@ -239,6 +239,26 @@ TEST_F(VuxdbCommands, ADamagedIndexIsMadeAnew) {
     EXPECT_NE(err_.find("no tag NAZIV; its tags: NAME, CODE"), std::string::npos) << err_;
 }
 
+// schema writes what create reads: a table made from it has the same layout
+// and tags, a FOR condition with xBase's # ("not equal") included.
+TEST_F(VuxdbCommands, SchemaMakesTheSameLayoutAgain) {
+    Make("CODE C 6\nNOTE M\nCENA N 8 2\nDAN D\nOK L\n"
+         "TAG CODE CODE FOR CODE # 'Z' .AND. .NOT. DELETED()\nTAG CENA CENA\n",
+         "CODE,CENA\nA,1\n");
+    ASSERT_EQ(Run(RunSchema), kOk) << err_;
+    const std::string schema = out_;
+    EXPECT_NE(schema.find("\nCODE C 6\nNOTE M\nCENA N 8 2\nDAN D\nOK L\n"), std::string::npos)
+        << schema;
+    EXPECT_NE(schema.find("\nTAG CODE CODE FOR CODE # 'Z' .AND. .NOT. DELETED()\n"),
+              std::string::npos)
+        << schema;
+    WriteFile(dir_ / "copy.schema", schema);
+    table_ = (dir_ / "copy").string();
+    ASSERT_EQ(Run(RunCreate, {(dir_ / "copy.schema").string()}), kOk) << err_;
+    ASSERT_EQ(Run(RunSchema), kOk) << err_;
+    EXPECT_EQ(out_.substr(out_.find('\n')), schema.substr(schema.find('\n')));
+}
+
 TEST_F(VuxdbCommands, DumpFormsKeepEveryValueReadable) {
     Make("CODE C 6\nNOTE M\nCENA N 8 2\nOK L\n",
          "CODE,NOTE,CENA,OK\nA|1,\"two\nlines\\ \"\"q\"\"\",1.5,T\nB2,,,\n");
