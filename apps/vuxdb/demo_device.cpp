@@ -13,7 +13,8 @@ namespace vux::vuxdb {
 namespace fs = std::filesystem;
 namespace {
 
-Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std::ostream& log) {
+Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std::ostream& log,
+                  const DemoProgress& progress) {
     const store::TableLayout* layout = store::FindLayout(name);
     if (!layout) return Status::InvalidArgument("no layout for table " + name);
     const std::string path = store::TablePath(name);
@@ -24,7 +25,9 @@ Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std
     auto opened = xbase::Table::Open(host.value());
     if (!opened.ok()) return opened.status();
     xbase::Table& table = *opened.value();
+    size_t done = 0;
     for (const DemoRow& row : rows) {
+        if (progress && (++done & 255) == 0) progress(name, done, rows.size());
         auto values = store::ConvertFieldTexts(*layout, row);
         if (!values.ok()) return values.status();
         // Each record is made in memory and appended whole.
@@ -39,6 +42,7 @@ Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std
             return s;
         }
     }
+    if (progress) progress(name, rows.size(), rows.size());
     if (Status s = table.Close(); !s.ok()) return s;
     Status indexed = store::DataTable::RebuildIndex(path, *layout);
     if (indexed.code() == Status::Code::NotSupported) {
@@ -58,7 +62,7 @@ Status CopyFolder(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 Status MakeDemoDevice(const fs::path& root, const DemoSizes& sizes, const fs::path& resources,
-                      std::ostream& log) {
+                      std::ostream& log, const DemoProgress& progress) {
     const DeviceRoot previous = CurrentDeviceRoot();
     SetCurrentDeviceRoot(DeviceRoot(root));
     struct Restore {
@@ -87,7 +91,7 @@ Status MakeDemoDevice(const fs::path& root, const DemoSizes& sizes, const fs::pa
 
     const DemoTables tables = MakeDemoTables(sizes);
     for (const auto& [name, rows] : tables) {
-        if (Status s = WriteTable(name, rows, log); !s.ok()) {
+        if (Status s = WriteTable(name, rows, log, progress); !s.ok()) {
             return Status::IoError("table " + name + ": " + s.ToString());
         }
         log << name << ": " << rows.size() << " records\n";

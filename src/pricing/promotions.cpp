@@ -74,6 +74,7 @@ std::optional<Promotion> FindPromotion(const PromotionKeys& keys, const MessageS
         }
         return found;
     }
+    akcije.reset();
     return std::nullopt;
 }
 
