@@ -10,10 +10,10 @@
 #include "codepage_mark.h"
 #include "common.h"
 #include "output.h"
+#include "platform/text.h"
 #include "table_files.h"
 #include "xbase/dbf_paths.h"
 #include "xbase/index_table.h"
-#include "platform/text.h"
 
 namespace vuxdb {
 

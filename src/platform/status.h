@@ -9,7 +9,7 @@
 namespace vux {
 
 class [[nodiscard]] Status {
-public:
+  public:
     enum class Code { Ok, NotFound, Corruption, IoError, InvalidArgument, NotSupported, Busy };
 
     Status() = default;
@@ -48,7 +48,7 @@ private:
 // A value or the Status that explains why there is none.
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Status status) : status_(std::move(status)) {}
 

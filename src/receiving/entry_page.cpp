@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "platform/codepage.h"
-#include "sales/article_search.h"
 #include "receiving/header_page.h"
 #include "receiving/lines_page.h"
 #include "receiving/receiving_registry.h"
 #include "receiving/receiving_texts.h"
+#include "sales/article_search.h"
 #include "sales/scanner_keys.h"
 #include "store/append_record.h"
 #include "store/data_table.h"

@@ -1,10 +1,10 @@
 #include "receiving/header_page.h"
 
 #include "platform/codepage.h"
-#include "sales/clock_text.h"
+#include "receiving/lines_page.h"
 #include "receiving/receiving_registry.h"
 #include "receiving/receiving_texts.h"
-#include "receiving/lines_page.h"
+#include "sales/clock_text.h"
 #include "store/append_record.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"

@@ -178,11 +178,14 @@ void CHeaderPage::Confirm() {
     }
     store::DataTable& t = glavedok.value();
     // A header is stored whole or not at all.
-    Status s = store::AppendRecord(
-        t, {{"STEVILKA", Bytes(number)},      {"KUPEC", Bytes(customerCode)},
-            {"DAT_VNOS", Bytes(createdDate)}, {"URA_VNOS", Bytes(createdTime)},
-            {"DAT_IZPIS", Bytes(printedDate)}, {"URA_IZPIS", Bytes(printedTime)},
-            {"KRATICA", Bytes(kratica)},      {"TIP_PLAC", Bytes(paymentType)}});
+    Status s = store::AppendRecord(t, {{"STEVILKA", Bytes(number)},
+                                       {"KUPEC", Bytes(customerCode)},
+                                       {"DAT_VNOS", Bytes(createdDate)},
+                                       {"URA_VNOS", Bytes(createdTime)},
+                                       {"DAT_IZPIS", Bytes(printedDate)},
+                                       {"URA_IZPIS", Bytes(printedTime)},
+                                       {"KRATICA", Bytes(kratica)},
+                                       {"TIP_PLAC", Bytes(paymentType)}});
     if (Status closed = t.Close(); s.ok() && !closed.ok()) s = closed;
     if (!s.ok()) {
         Messages().Show(texts::kCannotOpenTable);

@@ -20,7 +20,6 @@ inline constexpr const char* kStockNotMoved =
 // When even the way back failed: the two no longer agree, and the user is told which.
 inline constexpr const char* kLineStaysStockNot =
     "Zaloge ni mogoce spremeniti, postavka pa je ostala zapisana!";
-inline constexpr const char* kStockMovedLineNot =
-    "Postavka ni zapisana, zaloga pa je spremenjena!";
+inline constexpr const char* kStockMovedLineNot = "Postavka ni zapisana, zaloga pa je spremenjena!";
 
 }  // namespace vux::sales::texts

@@ -94,9 +94,8 @@ LineWrite WriteLine(const NewLine& line, int stockSign, bool stockRowExists,
     bool moved = store::AdjustStock(code, amount);
     if (!moved && !stockRowExists) moved = pricing::LookupStock(line.article, {}).has_value();
     if (!moved) {
-        Status undone = result == LineWrite::Merged
-                            ? vsebdok->SetNumber("KOLICINA", quantityBefore)
-                            : vsebdok->DeleteRecordsFrom(appendedAt);
+        Status undone = result == LineWrite::Merged ? vsebdok->SetNumber("KOLICINA", quantityBefore)
+                                                    : vsebdok->DeleteRecordsFrom(appendedAt);
         if (Status closed = vsebdok->Close(); undone.ok()) undone = closed;
         // Told as it is: a line that could not be taken back stays without its stock.
         messages.Show(undone.ok() ? texts::kStockNotMoved : texts::kLineStaysStockNot);

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "store/catalogue.h"
 #include "store/paths.h"
 #include "window/messages.h"
-#include "platform/text.h"
 
 namespace vux::shell {
 namespace {

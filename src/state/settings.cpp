@@ -6,8 +6,8 @@
 
 #include "platform/codepage.h"
 #include "platform/device_root.h"
-#include "state/ini_file.h"
 #include "platform/text.h"
+#include "state/ini_file.h"
 
 namespace vux::state {
 namespace {

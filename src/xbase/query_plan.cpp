@@ -5,12 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/text.h"
 #include "xbase/cdx_cursor.h"
 #include "xbase/expr_lexer.h"
 #include "xbase/expr_parser.h"
 #include "xbase/index_key.h"
 #include "xbase/index_table.h"
-#include "platform/text.h"
 
 namespace vux::xbase {
 

@@ -249,8 +249,18 @@ TEST_F(SerialChannelTest, WriteFailuresAndShortWrites) {
         {FlowControlMode::None, true, SIZE_MAX, true, false, {"Pisanje na port ni bilo koncano!"}},
         {FlowControlMode::XonXoff, true, SIZE_MAX, true, false, {}},
         // A port that cannot drop stale flow-control bytes sends nothing.
-        {FlowControlMode::XonXoff, true, SIZE_MAX, false, true, {"Pisanje na port ni bilo koncano!"}},
-        {FlowControlMode::AckNak, true, SIZE_MAX, false, true, {"Pisanje na port ni bilo koncano!"}},
+        {FlowControlMode::XonXoff,
+         true,
+         SIZE_MAX,
+         false,
+         true,
+         {"Pisanje na port ni bilo koncano!"}},
+        {FlowControlMode::AckNak,
+         true,
+         SIZE_MAX,
+         false,
+         true,
+         {"Pisanje na port ni bilo koncano!"}},
     };
     for (const Case& c : cases) {
         printer = std::make_shared<FakePrinter>();

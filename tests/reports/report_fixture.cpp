@@ -10,11 +10,12 @@ ReportTest::ReportTest() {
     SetCurrentClock(&clock);
     // Wide lines and long pages: nothing wraps or breaks unless a test wants it.
     EXPECT_TRUE(files::CreateFolder(device.Host("/my documents/vux/tisk")).ok());
-    EXPECT_TRUE(files::WriteAll(device.Host("/my documents/vux/tisk/printer.ini"),
-                    "interface=\"file\"\ninit=\"@\"\nleftmargin=\"0\"\nrightmargin=\"200\"\n"
-                    "topmargin=\"0\"\nbottommargin=\"2700\"\nlinespace=\"45\"\n"
-                    "bold_on=ESC\"E\"\nbold_off=ESC\"F\"\n")
-                    .ok());
+    EXPECT_TRUE(
+        files::WriteAll(device.Host("/my documents/vux/tisk/printer.ini"),
+                        "interface=\"file\"\ninit=\"@\"\nleftmargin=\"0\"\nrightmargin=\"200\"\n"
+                        "topmargin=\"0\"\nbottommargin=\"2700\"\nlinespace=\"45\"\n"
+                        "bold_on=ESC\"E\"\nbold_off=ESC\"F\"\n")
+            .ok());
 }
 
 ReportTest::~ReportTest() {
