@@ -44,7 +44,8 @@ int ChangeTable(const std::string& name, const std::string& purpose, NewMemo mem
         RemoveTableFiles(work);
         return Fail(s);
     }
-    t->Close();  // the replaced file: nothing of it is read again
+    // The handle's file was replaced: what closing it does no longer matters.
+    (void)t->Close();
     return kOk;
 }
 

@@ -58,7 +58,9 @@ TEST(KeyOrderTest, WalksAndSeeksAsTheTagDoes) {
         ASSERT_TRUE(writer.SetStr(1, "A" + std::to_string(random() % 90)).ok());
         ASSERT_TRUE(writer.SetStr(2, names[random() % 7]).ok());
         ASSERT_TRUE(writer.SetNumber(3, double(random() % 2000) / 4 - 100).ok());
-        if (random() % 5 == 0) ASSERT_TRUE(writer.Delete().ok());
+        if (random() % 5 == 0) {
+            ASSERT_TRUE(writer.Delete().ok());
+        }
     }
     struct Tag {
         const char* name;
