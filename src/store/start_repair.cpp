@@ -6,6 +6,7 @@
 
 #include "store/data_table.h"
 #include "store/doc_types.h"
+#include "store/document_completion.h"
 #include "store/paths.h"
 #include "store/tables.h"
 #include "store/transfer_lock.h"
@@ -90,6 +91,16 @@ void RaiseCountersToArchive(std::vector<std::string>& repaired) {
 std::vector<std::string> RepairAfterCrash() {
     std::vector<std::string> repaired;
     RebuildUntrustedIndexes(repaired);
+    // A finish or cancel that the crash interrupted, before the lock and the
+    // counters are matched to what it leaves.
+    const PendingDocument pending = CompletePendingDocument();
+    if (pending == PendingDocument::Completed || pending == PendingDocument::RolledBack) {
+        repaired.push_back("dokument.int");
+    }
+    if (auto working = HostPath(std::string(kDocumentIntentFile) + ".new"); working.ok()) {
+        // A record that was never put in place: nothing had begun.
+        (void)files::Remove(working.value());
+    }
     MatchLockToOpenDocument(repaired);
     RaiseCountersToArchive(repaired);
     return repaired;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "open_document_fixture.h"
 #include "store/paths.h"
 #include "state/settings.h"
 #include "store/transfer_lock.h"
@@ -13,76 +14,8 @@
 namespace vux::store {
 namespace {
 
-void SetNegativeStock(bool allowed) {
-    state::Settings s;
-    s.zalogaMinus = allowed;
-    state::SetCurrentSettings(s);
-}
-
 namespace fs = std::filesystem;
 using vux::testing::TestDevice;
-
-// A device with one open document of type `kratica`: a header and two lines
-// (article 100 x2, article 200 x5), stock 100: 2, no stock row for 200.
-class OpenDocument : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        CurrentDocType() = DocumentType{};
-        device.MakeRequiredTables();
-        device.MakeTable("splosni", {{{"MENU", "IZD"},
-                                      {"KRATICA", "RAC"},
-                                      {"PREDPONA", "05"},
-                                      {"STEVILKA", "000123"},
-                                      {"V_ZALOGO", "-"}},
-                                     {{"MENU", "PRE"},
-                                      {"KRATICA", "PREVZEM"},
-                                      {"PREDPONA", "05"},
-                                      {"STEVILKA", "0041"},
-                                      {"V_ZALOGO", "+"}}});
-        device.MakeTable("zaloga", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}},
-                                    {{"ARTIKEL", "1000"}, {"ZALOGA", "9"}}});
-        device.MakeTable("prenos", {{{"ARTIKEL", "100"}, {"KOLICINA", "2"}}});
-        // An earlier document already in the archive.
-        device.MakeTable("glavearh", {{{"STEVILKA", "05RAC000122"}, {"KUPEC", "K1"}}});
-        device.MakeTable("vseb_arh", {{{"STEVILKA", "05RAC000122"}, {"ARTIKEL", "100"}}});
-    }
-
-    void OpenDoc(const std::string& kratica, const std::string& number) {
-        const std::string cut = kratica.substr(0, 5);
-        device.MakeTable("glavedok", {{{"STEVILKA", number},
-                                       {"KUPEC", "K7"},
-                                       {"DAT_VNOS", "3/4/2025"},
-                                       {"URA_VNOS", "9:5"},
-                                       {"DAT_IZPIS", "3/4/2025"},
-                                       {"URA_IZPIS", "9:7"},
-                                       {"KRATICA", cut},
-                                       {"ZNESEK", "123.45"},
-                                       {"TIP_PLAC", "G"}}});
-        device.MakeTable("vsebdok", {{{"STEVILKA", number},
-                                      {"KRATICA", cut},
-                                      {"ARTIKEL", "100"},
-                                      {"KOLICINA", "2"},
-                                      {"CENA", "10.5"},
-                                      {"RABAT", "5"},
-                                      {"MARZA", "12.5"},
-                                      {"MPC", "13.99"},
-                                      {"DAVEK", "22"},
-                                      {"POZICIJA", "1"}},
-                                     {{"STEVILKA", number},
-                                      {"KRATICA", cut},
-                                      {"ARTIKEL", "200"},
-                                      {"KOLICINA", "5"},
-                                      {"CENA", "1"},
-                                      {"DAVEK", "9.5"},
-                                      {"POZICIJA", "2"}}});
-        ASSERT_TRUE(SetTransferLock());
-        ASSERT_TRUE(LoadDocumentType(kratica));
-    }
-
-    bool Locked() const { return fs::exists(device.DataFolder() / "vux.rdy"); }
-
-    TestDevice device;
-};
 
 TEST_F(OpenDocument, GetOpenDocument) {
     std::string kratica = "x", menu = "x";
@@ -170,15 +103,23 @@ TEST_F(OpenDocument, StockThatCannotBeStoredUndoesTheWholeReceipt) {
     EXPECT_TRUE(Locked());
 }
 
-TEST_F(OpenDocument, ReceiptWithoutPrenosStillEndsTheDocument) {
+TEST_F(OpenDocument, ReceiptWithoutPrenosEndsTheDocumentAndSaysSo) {
     OpenDoc("PREVZEM", "05PREVZ0042");
     fs::remove(device.DataFolder() / "prenos.dbf");
-    EXPECT_TRUE(FinishReceivingDocument());
+    // Finished, but not done: the host's goods could not be removed.
+    EXPECT_FALSE(FinishReceivingDocument());
     EXPECT_EQ(device.Texts(), std::vector<std::string>{
                                   "Ne morem odpreti tabele prenos in brisati prenesene artikle"});
     EXPECT_EQ(device.RecordCount("glavedok"), 0u);
+    EXPECT_EQ(device.Rows("glavearh").size(), 2u);
     EXPECT_FALSE(Locked());
     EXPECT_EQ(NextDocumentNumber("PRE", "PREVZEM"), "0043");  // never the same number twice
+    // Nothing is left to do again: a second finish archives nothing more.
+    device.messages().Clear();
+    EXPECT_TRUE(FinishReceivingDocument());
+    EXPECT_EQ(device.Rows("glavearh").size(), 2u);
+    EXPECT_EQ(NextDocumentNumber("PRE", "PREVZEM"), "0043");
+    EXPECT_TRUE(device.Texts().empty());
 }
 
 TEST_F(OpenDocument, MissingWorkingTableLeavesEverything) {
@@ -204,24 +145,45 @@ TEST_F(OpenDocument, MissingWorkingTableLeavesEverything) {
     }
 }
 
-TEST_F(OpenDocument, CounterFailureAfterArchiving) {
+// A document whose number cannot be counted is refused before anything is
+// archived: its type is gone from splosni, or the next counter would not
+// fit the field (it would start again from the top).
+TEST_F(OpenDocument, CounterThatCannotAdvanceRefusesBeforeArchiving) {
     struct Case {
         bool receipt;
+        const char* counter;  // the type's STEVILKA; nullptr: no row for the type
         const char* message;
     };
     const Case cases[] = {
-        {false, "Ne morem povecati stevilke dokumenta! Poklicite pomoc.."},
-        {true, "Ne morem povecati stevilke dokumenta! Poklicite pomoc!"},
+        {false, nullptr, "Ne morem povecati stevilke dokumenta! Poklicite pomoc.."},
+        {true, nullptr, "Ne morem povecati stevilke dokumenta! Poklicite pomoc!"},
+        {false, "999999", "Ne morem povecati stevilke dokumenta! Poklicite pomoc.."},
+        {true, "999999", "Ne morem povecati stevilke dokumenta! Poklicite pomoc!"},
     };
     for (const Case& c : cases) {
         SetUp();
         OpenDoc(c.receipt ? "PREVZEM" : "RAC", "05X");
-        CurrentDocType().kratica = "GONE";  // no row to advance
+        const std::string kratica = c.receipt ? "PREVZEM" : "RAC";
+        if (c.counter) {
+            device.MakeTable("splosni", {{{"MENU", c.receipt ? "PRE" : "IZD"},
+                                          {"KRATICA", kratica},
+                                          {"STEVILKA", c.counter},
+                                          {"V_ZALOGO", "+"}}});
+        } else {
+            device.MakeTable("splosni", {{{"MENU", "IZD"}, {"KRATICA", "OTHER"}, {"STEVILKA", "1"}}});
+        }
+        const std::vector<std::string> types = device.Rows("splosni");
         device.messages().Clear();
         EXPECT_FALSE(c.receipt ? FinishReceivingDocument() : FinishDocument());
         EXPECT_EQ(device.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(device.RecordCount("glavedok"), 0u);
-        EXPECT_EQ(device.Rows("glavearh").size(), 2u);
+        EXPECT_EQ(device.RecordCount("glavedok"), 1u);
+        EXPECT_EQ(device.RecordCount("vsebdok"), 2u);
+        EXPECT_EQ(device.Rows("glavearh").size(), 1u);
+        EXPECT_EQ(device.Rows("vseb_arh").size(), 1u);
+        EXPECT_EQ(device.Rows("zaloga"), (std::vector<std::string>{"100|2.000|", "1000|9.000|"}));
+        EXPECT_EQ(device.Rows("splosni"), types);
+        EXPECT_TRUE(Locked());
+        EXPECT_FALSE(fs::exists(device.DataFolder() / "dokument.int"));
     }
 }
 
