@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "open_document_fixture.h"
+#include "store/data_table.h"
 #include "store/paths.h"
 #include "state/settings.h"
 #include "store/transfer_lock.h"
@@ -88,19 +89,86 @@ TEST_F(OpenDocument, ReceiptWithoutStockTableChangesNothing) {
     EXPECT_EQ(NextDocumentNumber("PRE", "PREVZEM"), "0042");
 }
 
-TEST_F(OpenDocument, StockThatCannotBeStoredUndoesTheWholeReceipt) {
-    OpenDoc("PREVZEM", "05PREVZ0042");
-    // 999998 + 5 does not fit ZALOGA (N10.3): the second line fails after the
-    // first has raised article 100 and both lines reached the archive.
-    device.MakeTable("zaloga", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}},
-                                {{"ARTIKEL", "200"}, {"ZALOGA", "999998"}}});
-    EXPECT_FALSE(FinishReceivingDocument());
-    EXPECT_EQ(device.Rows("zaloga"), (std::vector<std::string>{"100|2.000|", "200|999998.000|"}));
-    EXPECT_EQ(device.Rows("glavearh").size(), 1u);
-    EXPECT_EQ(device.Rows("vseb_arh").size(), 1u);
-    EXPECT_EQ(device.Rows("vsebdok").size(), 2u);
-    EXPECT_EQ(device.Rows("glavedok").size(), 1u);
-    EXPECT_TRUE(Locked());
+// Finishing a receipt moves stock by its type's sign; lines without a
+// quantity move nothing and make no row; a stock value that cannot be stored
+// takes the whole receipt back, rows it made included.
+TEST_F(OpenDocument, ReceiptStockByTheTypesSign) {
+    struct Case {
+        const char* sign;                  // V_ZALOGO of the receipt's type
+        std::vector<TestDevice::Row> stock;  // zaloga before
+        bool finished;
+        std::vector<std::string> after;    // zaloga after
+    };
+    const Case cases[] = {
+        {"+", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}}}, true, {"100|4.000|", "200|5.000|"}},
+        {"-", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}}}, true, {"100|0.000|", "200|-5.000|"}},
+        // "0": rows are made all the same, holding 0.
+        {"0", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}}}, true, {"100|2.000|", "200|0.000|"}},
+        // 999998 + 5 does not fit ZALOGA (N10.3): row 100, made for the
+        // first line, goes again with everything else.
+        {"+", {{{"ARTIKEL", "200"}, {"ZALOGA", "999998"}}}, false, {"200|999998.000|"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        OpenDoc("PREVZEM", "05PREVZ0042");
+        device.MakeTable("splosni", {{{"MENU", "PRE"},
+                                      {"KRATICA", "PREVZEM"},
+                                      {"STEVILKA", "0041"},
+                                      {"V_ZALOGO", c.sign}}});
+        device.MakeTable("zaloga", c.stock);
+        // A third line without a quantity, of an article without a row.
+        {
+            auto vsebdok = DataTable::Open(TablePath("vsebdok"));
+            ASSERT_TRUE(vsebdok.ok());
+            ASSERT_TRUE(vsebdok->AppendWhole([](DataTable& l) {
+                                   Status s = l.SetText("STEVILKA", "05PREVZ0042");
+                                   return s.ok() ? l.SetText("ARTIKEL", "300") : s;
+                               }).ok());
+            ASSERT_TRUE(vsebdok->Close().ok());
+        }
+        device.messages().Clear();
+        EXPECT_EQ(FinishReceivingDocument(), c.finished) << c.sign;
+        EXPECT_EQ(device.Rows("zaloga"), c.after) << c.sign;
+        EXPECT_EQ(device.Rows("glavearh").size(), c.finished ? 2u : 1u) << c.sign;
+        EXPECT_EQ(device.Rows("vseb_arh").size(), c.finished ? 4u : 1u) << c.sign;
+        EXPECT_EQ(device.RecordCount("vsebdok"), c.finished ? 0u : 3u) << c.sign;
+        EXPECT_EQ(Locked(), !c.finished) << c.sign;
+        EXPECT_EQ(device.Texts().empty(), c.finished) << c.sign;
+        EXPECT_FALSE(fs::exists(device.DataFolder() / "dokument.int")) << c.sign;
+    }
+}
+
+// The open document's own type is counted and gives the sign, whatever
+// type was loaded last, also none at all (the transfer finishes without
+// loading one); a splosni row without KRATICA is never touched.
+TEST_F(OpenDocument, FinishUsesTheOpenDocumentsOwnType) {
+    struct Case {
+        const char* loaded;  // the type in CurrentDocType; "" none
+    };
+    for (const Case& c : {Case{""}, Case{"RAC"}}) {
+        SetUp();
+        device.MakeTable("splosni", {{{"MENU", "IZD"}, {"KRATICA", ""}, {"STEVILKA", "000007"}},
+                                     {{"MENU", "IZD"},
+                                      {"KRATICA", "RAC"},
+                                      {"STEVILKA", "000123"},
+                                      {"V_ZALOGO", "-"}},
+                                     {{"MENU", "PRE"},
+                                      {"KRATICA", "PREVZEM"},
+                                      {"STEVILKA", "0041"},
+                                      {"V_ZALOGO", "+"}}});
+        OpenDoc("PREVZEM", "05PREVZ0042");
+        CurrentDocType() = DocumentType{};
+        if (*c.loaded) ASSERT_TRUE(LoadDocumentType(c.loaded));
+        EXPECT_TRUE(FinishReceivingDocument()) << c.loaded;
+        EXPECT_EQ(device.Rows("splosni"),
+                  (std::vector<std::string>{"IZD|||000007|||||", "IZD|RAC||000123||-|||",
+                                            "PRE|PREVZEM||0042||+|||"}))
+            << c.loaded;
+        EXPECT_EQ(device.Rows("zaloga"),
+                  (std::vector<std::string>{"100|4.000|", "1000|9.000|", "200|5.000|"}))
+            << c.loaded;
+        EXPECT_TRUE(device.Texts().empty()) << c.loaded;
+    }
 }
 
 TEST_F(OpenDocument, ReceiptWithoutPrenosEndsTheDocumentAndSaysSo) {
