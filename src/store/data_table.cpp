@@ -127,8 +127,9 @@ bool DataTable::SeekExact(std::string_view tag, std::string_view field, std::str
             return impl_->onRecord && TrimRight(impl_->table->Str(field)) == wanted;
         }
     }
-    // Without a usable tag: the first live record in record order.
-    xbase::SelectTag(*impl_->table, "");
+    // Without a usable tag: the first live record in record order (leaving
+    // a tag never fails in a way that changes the scan).
+    (void)xbase::SelectTag(*impl_->table, "");
     for (bool on = First(); on; on = Next()) {
         if (TrimRight(impl_->table->Str(field)) == wanted) return true;
     }
