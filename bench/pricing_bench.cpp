@@ -66,8 +66,10 @@ struct Device {
     ~Device() { fs::remove_all(root); }
 };
 
+// As the line entry page prices: its tables kept open between lines.
 void PriceLine(benchmark::State& state) {
     static Device device;
+    pricing::TableScope tables;
     size_t i = 0, promotions = 0;
     for (auto _ : state) {
         auto p = pricing::PriceLine(device.requests[i++ % device.requests.size()]);
@@ -155,14 +157,17 @@ void Search_vux(benchmark::State& state) {
     state.counters["rows"] = double(rows) / double(runs);
 }
 
-void Search_sqlite(benchmark::State& state) {
+// SQLite's range through its index comes in key order; with `byRowid` it is
+// asked for the same rows as the page shows (record order), which it finds
+// as it chooses (its plan is in bench/README.md).
+void SearchSqlite(benchmark::State& state, bool byRowid) {
     Articles& d = Data();
     const int field = static_cast<int>(state.range(0));
     std::mt19937 rnd(7);
     sqlite3_stmt* st = nullptr;
     const std::string sql = std::string("SELECT artikel, naziv FROM artikli WHERE ") +
                             (field == 0 ? "artikel" : "naziv") + " >= ?1 AND " +
-                            (field == 0 ? "artikel" : "naziv") + " < ?2 LIMIT 12";
+                            (field == 0 ? "artikel" : "naziv") + " < ?2" + (byRowid ? " ORDER BY rowid" : "") + " LIMIT 12";
     sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr);
     for (auto _ : state) {
         std::string low = Prefix(field, rnd), high = low;
@@ -175,7 +180,10 @@ void Search_sqlite(benchmark::State& state) {
     sqlite3_finalize(st);
 }
 BENCHMARK(Search_vux)->Name("SearchFirstScreen/vux")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void Search_sqlite(benchmark::State& state) { SearchSqlite(state, false); }
+void Search_sqlite_rowid(benchmark::State& state) { SearchSqlite(state, true); }
 BENCHMARK(Search_sqlite)->Name("SearchFirstScreen/sqlite")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Search_sqlite_rowid)->Name("SearchFirstScreen/sqlite_same_rows")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

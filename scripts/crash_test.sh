@@ -16,7 +16,7 @@ vuxdb=${1:?vuxdb binary}; rounds=${2:-5}; rows=${3:-2000}
 work=${4:-$(mktemp -d /tmp/vux_crash_XXXXXX)}
 mkdir -p "$work"
 table="$work/art"
-printf 'CODE C 10\nNAME C 30\nPRICE N 10 2\nTAG CODE CODE\nTAG NAME UPPER(NAME)\n' > "$work/schema"
+printf 'CODE C 12\nNAME C 30\nPRICE N 10 2\nTAG CODE CODE\nTAG NAME UPPER(NAME)\n' > "$work/schema"
 {
   echo "CODE,NAME,PRICE"
   for ((i = 1; i <= rows; i++)); do echo "C$RANDOM$i,article $i,$((i % 997)).50"; done

@@ -1,12 +1,15 @@
 // The schema file (docs/vuxdb.md): one field per line "NAME TYPE [WIDTH [DEC]]",
-// one tag per line "TAG NAME EXPR [FOR EXPR]"; '#' starts a comment.
+// one tag per line "TAG NAME EXPR [FOR EXPR]"; '#' starts a comment (on a
+// tag line only at its start: the expressions may use the operator #).
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <iostream>
 #include <sstream>
 
+#include "codepage_mark.h"
 #include "common.h"
+#include "output.h"
 #include "table_files.h"
 #include "xbase/dbf_paths.h"
 #include "xbase/index_table.h"
@@ -31,13 +34,19 @@ std::string Upper(std::string s) {
 }  // namespace
 
 int RunCreate(const Options& o) {
-    std::ifstream in(o.args[1]);
-    if (!in) return Fail(vux::Status::NotFound("no schema file " + o.args[1]));
+    Input input(o.args[1]);
+    if (!input.ok()) return Fail(vux::Status::NotFound("no schema file " + o.args[1]));
+    std::istream& in = input.stream();
     Schema schema;
     std::vector<IndexTagSpec> tags;
     std::string raw;
     for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
-        std::string line = Trim(raw.substr(0, raw.find('#')));
+        // '#' starts a comment; on a TAG line only at the line's start, as
+        // '#' is also the xBase "not equal" of key and FOR expressions.
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        if (Upper(line.substr(0, 4)) != "TAG " && Upper(line.substr(0, 4)) != "TAG\t")
+            line = Trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
         std::istringstream words(line);
         std::string first;
@@ -80,13 +89,26 @@ int RunCreate(const Options& o) {
         return Fail(vux::Status::InvalidArgument(
             existing->string() + " exists: give --force to replace it (its records are lost)"));
     }
+    // The table is marked with the code page its texts will be in.
+    CreateOptions options;
+    if (!o.codepage.empty()) {
+        if (!vux::CodePage(o.codepage).valid()) {
+            std::cerr << "vuxdb: unknown code page " << o.codepage << "\n";
+            return kUsage;
+        }
+        options.codePageMark = MarkOfCodePage(o.codepage);
+        if (options.codePageMark == 0)
+            std::cerr << "vuxdb: no code-page mark names " << o.codepage
+                      << ": the table is marked 0 (give --codepage " << o.codepage
+                      << " whenever it is read)\n";
+    }
     // Built whole under a working name, then put in place: a layout the
     // engine refuses (a tag name too long, a bad key) leaves nothing behind.
     const std::filesystem::path table = existing ? *existing : TableFileForCreate(o.args[0]);
     const std::filesystem::path work = WorkingName(table, "create");
     RemoveTableFiles(work);
     auto built = [&]() -> vux::Status {
-        auto t = Table::Create(work, schema);
+        auto t = Table::Create(work, schema, options);
         if (!t.ok()) return t.status();
         if (!tags.empty()) {
             vux::Status s = CreateIndex(**t, tags);

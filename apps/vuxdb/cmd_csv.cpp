@@ -4,6 +4,7 @@
 
 #include "common.h"
 #include "csv_import.h"
+#include "output.h"
 #include "table_files.h"
 #include "xbase/field_codec.h"
 
@@ -21,9 +22,9 @@ struct Rows {
 
 vux::Result<Rows> ReadRows(Table& t, const Options& o, const vux::CodePage& cp) {
     const std::string& file = o.args[1];
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return vux::Status::NotFound("no file " + file);
-    CsvReader reader(in, o.delimiter == "\\t" ? '\t' : o.delimiter[0]);
+    Input in(file);
+    if (!in.ok()) return vux::Status::NotFound("no file " + file);
+    CsvReader reader(in.stream(), o.delimiter == "\\t" ? '\t' : o.delimiter[0]);
     std::vector<std::string> header, row;
     if (!reader.Next(&header)) return vux::Status::InvalidArgument(file + ": empty");
     Rows rows;
@@ -57,7 +58,10 @@ vux::Result<Rows> ReadRows(Table& t, const Options& o, const vux::CodePage& cp) 
 }
 
 vux::Status Append(Table& t, const Rows& rows) {
+    Progress progress("import-csv " + t.alias(), rows.values.size());
+    uint64_t done = 0;
     for (const auto& values : rows.values) {
+        progress.Update(++done);
         // Each record is made in memory and appended whole.
         vux::Status s = t.BeginAppend();
         for (size_t i = 0; s.ok() && i < values.size(); ++i) {
@@ -93,8 +97,9 @@ int RunImportCsv(const Options& o) {
     }
     auto t = OpenTable(o.args[0], false);
     if (!t) return kDataError;
-    vux::CodePage cp(o.codepage);
-    auto rows = ReadRows(*t, o, cp);
+    auto cp = CodePageFor(*t, o);
+    if (!cp) return kUsage;
+    auto rows = ReadRows(*t, o, *cp);
     if (!rows.ok()) return Fail(rows.status());
 
     const std::filesystem::path table = t->path();
@@ -118,23 +123,28 @@ int RunImportCsv(const Options& o) {
 int RunExportCsv(const Options& o) {
     auto t = OpenTable(o.args[0], true);
     if (!t) return kDataError;
-    vux::CodePage cp(o.codepage);
-    std::ofstream out(o.args[1], std::ios::binary | std::ios::trunc);
-    if (!out) return Fail(vux::Status::IoError("cannot write " + o.args[1]));
+    auto cp = CodePageFor(*t, o);
+    if (!cp) return kUsage;
+    Output out(o.args[1]);
+    if (!out.ok()) return Fail(vux::Status::IoError("cannot write " + o.args[1]));
     for (int i = 1; i <= t->FieldCount(); ++i)
-        out << (i > 1 ? "," : "") << CsvQuote(t->FieldAt(i).name);
-    out << "\n";
+        out.stream() << (i > 1 ? "," : "") << CsvQuote(t->FieldAt(i).name);
+    out.stream() << "\n";
+    Progress progress("export-csv " + t->alias(), t->RecordCount());
     for (bool on = t->Top(); on && !t->Eof(); on = t->Skip(1)) {
+        progress.Update(t->RecNo());
         if (t->Deleted()) continue;
         vux::Status unreadable;
+        std::string line;
         for (int i = 1; i <= t->FieldCount(); ++i)
-            out << (i > 1 ? "," : "") << CsvQuote(FieldText(*t, i, cp, &unreadable));
-        out << "\n";
-        if (!unreadable.ok()) return Fail(unreadable);
+            line += (i > 1 ? "," : "") + CsvQuote(FieldText(*t, i, *cp, &unreadable));
+        if (!unreadable.ok())
+            return Fail(unreadable.WithContext("record " + std::to_string(t->RecNo())));
+        out.stream() << line << "\n";
     }
+    progress.Done();
     if (!t->lastError().ok()) return Fail(t->lastError());
-    out.close();
-    if (!out) return Fail(vux::Status::IoError("cannot write " + o.args[1]));
+    if (!out.Close()) return Fail(vux::Status::IoError("cannot write " + o.args[1]));
     return kOk;
 }
 

@@ -28,8 +28,10 @@ bool IsPlainNumber(std::string_view s) {
 int RunSeek(const Options& o) {
     auto t = OpenTable(o.args[0], true);
     if (!t) return kDataError;
-    vux::CodePage cp(o.codepage);
-    vux::Status s = SelectTag(*t, o.args[1]);
+    auto codePage = CodePageFor(*t, o);
+    if (!codePage) return kUsage;
+    const vux::CodePage& cp = *codePage;
+    vux::Status s = SelectTagOrListTags(*t, o.args[1]);
     if (!s.ok()) return Fail(s);
     // A numeric key sought by "abc" or "1,33" would read as 0 or 1.
     TableIndex* index = IndexOf(*t);

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "codepage_mark.h"
+#include "xbase/index_table.h"
+
 namespace vuxdb {
 
 using namespace vux;
@@ -17,6 +20,26 @@ std::unique_ptr<Table> OpenTable(const std::string& path, bool readOnly) {
         return nullptr;
     }
     return std::move(*t);
+}
+
+std::optional<vux::CodePage> CodePageFor(Table& t, const Options& o) {
+    TableCodePage chosen = ChooseCodePage(t.layout().languageDriver, o.codepage);
+    if (!chosen.codePage.valid()) {
+        std::cerr << "vuxdb: unknown code page " << o.codepage << "\n";
+        return std::nullopt;
+    }
+    return chosen.codePage;
+}
+
+Status SelectTagOrListTags(Table& t, const std::string& tag) {
+    Status s = SelectTag(t, tag);
+    TableIndex* index = IndexOf(t);
+    if (s.ok() || !index || !index->damage().ok() || index->FindTag(tag)) return s;
+    std::string names;
+    for (size_t i = 0; i < index->tagCount(); ++i)
+        names += (i ? ", " : "") + index->tag(i).cdx->name();
+    return Status::NotFound(index->path().string() + ": no tag " + tag +
+                            (names.empty() ? "; the index has no tags" : "; its tags: " + names));
 }
 
 int Fail(const Status& s) {
@@ -64,8 +87,11 @@ std::string FieldText(Table& t, int field, const CodePage& cp, Status* error) {
                       ? text.find_first_not_of(' ')
                       : 0;
     if (lead != std::string::npos && lead > 0) text.erase(0, lead);
+    // Memo texts are in the table's code page like character fields; binary
+    // ones (and binary character fields) are passed on as they are.
     bool binary = f.flags & kFieldBinary;
-    return binary || f.type != FieldType::Character ? text : cp.ToUtf8(text);
+    bool text8 = f.type == FieldType::Character || f.type == FieldType::Memo;
+    return binary || !text8 ? text : cp.ToUtf8(text);
 }
 
 std::string CsvQuote(const std::string& s) {

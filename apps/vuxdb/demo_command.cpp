@@ -1,9 +1,11 @@
 #include "demo_command.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "demo_device.h"
 #include "options.h"
+#include "output.h"
 #include "resources.h"
 
 namespace vux::vuxdb {
@@ -42,7 +44,19 @@ int RunDemoCommand(const std::vector<std::string>& args, std::ostream& out, std:
         for (const auto& p : cli::ResourceCandidates("demo")) err << " " << p.string();
         err << "); the device gets its tables only. They come with the vux package.\n";
     }
-    Status made = MakeDemoDevice(parser.positional().front(), sizes, resources, out);
+    // A progress line per large table, on a terminal only.
+    std::unique_ptr<::vuxdb::Progress> line;
+    std::string shown;
+    auto progress = [&](const std::string& table, size_t done, size_t total) {
+        if (table != shown || !line) {
+            line = std::make_unique<::vuxdb::Progress>("demo: " + table, total);
+            shown = table;
+        }
+        line->Update(done);
+        if (done >= total) line.reset();  // the table's line follows on stdout
+    };
+    Status made = MakeDemoDevice(parser.positional().front(), sizes, resources, out, progress);
+    line.reset();
     if (!made.ok()) {
         err << "vuxdb demo: " << made.ToString() << "\n";
         return 2;

@@ -19,7 +19,8 @@ char FieldType(const store::TableLayout& layout, const std::string& field) {
     return 0;
 }
 
-Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std::ostream& log) {
+Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std::ostream& log,
+                  const DemoProgress& progress) {
     const store::TableLayout* layout = store::FindLayout(name);
     if (!layout) return Status::InvalidArgument("no layout for table " + name);
     const std::string path = store::TablePath(name);
@@ -31,7 +32,9 @@ Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std
     if (!opened.ok()) return opened.status();
     xbase::Table& table = *opened.value();
     const CodePage& cp = CurrentCodePage();
+    size_t done = 0;
     for (const DemoRow& row : rows) {
+        if (progress && (++done & 255) == 0) progress(name, done, rows.size());
         // Each record is made in memory and appended whole.
         Status s = table.BeginAppend();
         for (const auto& [field, value] : row) {
@@ -47,6 +50,7 @@ Status WriteTable(const std::string& name, const std::vector<DemoRow>& rows, std
             return s;
         }
     }
+    if (progress) progress(name, rows.size(), rows.size());
     if (Status s = table.Close(); !s.ok()) return s;
     Status indexed = store::DataTable::RebuildIndex(path, *layout);
     if (indexed.code() == Status::Code::NotSupported) {
@@ -66,7 +70,7 @@ Status CopyFolder(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 Status MakeDemoDevice(const fs::path& root, const DemoSizes& sizes, const fs::path& resources,
-                      std::ostream& log) {
+                      std::ostream& log, const DemoProgress& progress) {
     const DeviceRoot previous = CurrentDeviceRoot();
     SetCurrentDeviceRoot(DeviceRoot(root));
     struct Restore {
@@ -95,7 +99,7 @@ Status MakeDemoDevice(const fs::path& root, const DemoSizes& sizes, const fs::pa
 
     const DemoTables tables = MakeDemoTables(sizes);
     for (const auto& [name, rows] : tables) {
-        if (Status s = WriteTable(name, rows, log); !s.ok()) {
+        if (Status s = WriteTable(name, rows, log, progress); !s.ok()) {
             return Status::IoError("table " + name + ": " + s.ToString());
         }
         log << name << ": " << rows.size() << " records\n";

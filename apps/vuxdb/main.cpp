@@ -21,7 +21,8 @@ std::string Overview() {
         << "       vuxdb --help | --version | COMMAND --help\n\n";
     for (const auto& c : vuxdb::Commands())
         out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
-    out << "\nEvery command takes --codepage CP (default CP1250) for the table's texts.\n"
+    out << "\nEvery command takes --codepage CP for the table's texts (default: the code page\n"
+        << "the table's code-page mark names, CP1250 when it names none).\n"
         << "exit codes: 0 ok, 2 data error, 64 wrong arguments\n";
     return out.str();
 }
@@ -40,7 +41,15 @@ void Declare(OptionParser& parser, const vuxdb::Command& c, vuxdb::Options& o, i
     if (Accepts(c, "filter"))
         parser.Value("filter", "EXPR", "only records for which the xBase expression is true",
                      &o.filter);
-    if (Accepts(c, "csv")) parser.Flag("csv", "write CSV instead of the plain form", &o.csv);
+    if (Accepts(c, "csv"))
+        parser.Flag("csv", "write CSV (with a header row) instead of the plain form", &o.csv);
+    if (Accepts(c, "json")) parser.Flag("json", "write one JSON document", &o.json);
+    if (Accepts(c, "skip-deleted"))
+        parser.Flag("skip-deleted", "leave out the records marked deleted", &o.skipDeleted);
+    if (Accepts(c, "for"))
+        parser.Value("for", "EXPR", "only records for which EXPR is true are in the tag",
+                     &o.forExpression);
+    if (Accepts(c, "yes")) parser.Flag("yes", "yes, remove every record", &o.yes);
     if (Accepts(c, "limit"))
         parser.Number("limit", "N", "at most N records", 0, INT64_MAX, &limit);
     if (Accepts(c, "force"))
@@ -52,7 +61,13 @@ void Declare(OptionParser& parser, const vuxdb::Command& c, vuxdb::Options& o, i
     if (Accepts(c, "allow-cut"))
         parser.Flag("allow-cut", "cut texts longer than their field, round extra decimals",
                     &o.allowCut);
-    parser.Value("codepage", "CP", "code page of the table's texts (default CP1250)", &o.codepage);
+    parser.Value("codepage", "CP",
+                 "code page of the table's texts (default: the table's mark, else CP1250)",
+                 &o.codepage);
+}
+
+bool PositionalOk(const vuxdb::Command& c, size_t given) {
+    return c.morePositional ? given >= c.positional : given == c.positional;
 }
 
 }  // namespace
@@ -93,7 +108,7 @@ int main(int argc, char** argv) {
     Declare(parser, *command, o, limit);
     auto outcome = parser.Parse(rest);
     const std::string usage = "usage: vuxdb " + name + " " + command->usage + "\n";
-    if (outcome == OptionParser::Outcome::kRun && parser.positional().size() != command->positional) {
+    if (outcome == OptionParser::Outcome::kRun && !PositionalOk(*command, parser.positional().size())) {
         std::cerr << usage << "Try 'vuxdb " << name << " --help'.\n";
         return vuxdb::kUsage;
     }

@@ -1,5 +1,5 @@
-// import-csv and create --force put a new table over an old one file by
-// file. The process is ended at every file operation of that work (as
+// import-csv, create --force, delete, pack and zap put a new table over an
+// old one file by file. The process is ended at every file operation of that work (as
 // kill -9 would); reopened, the folder holds the old table or the new one,
 // every memo reads back, and an index is trusted only when it matches its
 // table; the old table's index, when not trusted, is rebuilt as the table is
@@ -28,7 +28,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
 }
 
 struct Seen {
-    int fields = 0, records = 0;
+    int fields = 0, records = 0, deleted = 0;
     bool memosRead = true;
     bool indexTrusted = false;
     vux::Status opened;
@@ -48,6 +48,7 @@ Seen Look(const fs::path& table) {
         seen.fields = (*t)->FieldCount();
         for (bool on = (*t)->Top(); on && !(*t)->Eof(); on = (*t)->Skip()) {
             ++seen.records;
+            seen.deleted += (*t)->Deleted();
             std::string code = (*t)->Str("CODE");
             code.erase(code.find_last_not_of(' ') + 1);
             auto note = (*t)->Memo("NOTE");
@@ -67,19 +68,28 @@ TEST(VuxdbReplace, KillAtEveryStepLeavesTheOldTableOrTheNewNeverATrustedWrongInd
     const std::string table = (dir / "art").string();
     struct Case {
         const char* name;
+        int (*run)(const Options&);
         Options options;  // args filled in below
-        int newFields, newRecords;
+        int (*prepare)(const Options&);  // run before, without faults (or null)
+        int oldDeleted;
+        int newFields, newRecords, newDeleted;
         // The new table beside the old index (marked) rebuilds it: the
         // import keeps the tags; a new layout may not fit the old tags.
         bool newRebuildsOldIndex;
     };
-    Options import, create;
+    Options import, create, second, whole;
     import.args = {table, (dir / "more.csv").string()};
     create.args = {table, (dir / "new.schema").string()};
     create.force = true;
+    second.args = {table, "2"};
+    whole.args = {table};
+    whole.yes = true;
     const Case cases[] = {
-        {"import-csv", import, 2, 5, true},
-        {"create --force", create, 3, 0, false},
+        {"import-csv", RunImportCsv, import, nullptr, 0, 2, 5, 0, true},
+        {"create --force", RunCreate, create, nullptr, 0, 3, 0, 0, false},
+        {"delete", RunDelete, second, nullptr, 0, 2, 3, 1, true},
+        {"pack", RunPack, whole, RunDelete, 1, 2, 2, 0, true},
+        {"zap", RunZap, whole, nullptr, 0, 2, 0, 0, true},
     };
     for (const Case& c : cases) {
         int rounds = 0, untrusted = 0, sawOld = 0, sawNew = 0;
@@ -97,6 +107,9 @@ TEST(VuxdbReplace, KillAtEveryStepLeavesTheOldTableOrTheNewNeverATrustedWrongInd
             ASSERT_EQ(RunCreate(made), kOk);
             made.args = {table, (dir / "old.csv").string()};
             ASSERT_EQ(RunImportCsv(made), kOk);
+            if (c.prepare) {
+                ASSERT_EQ(c.prepare(second), kOk);
+            }
             ::testing::internal::GetCapturedStdout();
 
             pid_t child = ::fork();
@@ -105,7 +118,7 @@ TEST(VuxdbReplace, KillAtEveryStepLeavesTheOldTableOrTheNewNeverATrustedWrongInd
                 FaultyFileSystem faulty(DiskFileSystem(), {kOpDurable, step, FaultAction::ExitProcess});
                 ScopedFileSystem scoped(faulty);
                 (void)!std::freopen("/dev/null", "w", stdout);
-                ::_exit(c.options.force ? RunCreate(c.options) : RunImportCsv(c.options));
+                ::_exit(c.run(c.options));
             }
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -114,8 +127,9 @@ TEST(VuxdbReplace, KillAtEveryStepLeavesTheOldTableOrTheNewNeverATrustedWrongInd
             ASSERT_TRUE(code == kOk || code == 86) << "exit " << code;
 
             Seen seen = Look(dir / "art.dbf");
-            const bool isOld = seen.fields == 2 && seen.records == 3;
-            const bool isNew = seen.fields == c.newFields && seen.records == c.newRecords;
+            const bool isOld = seen.fields == 2 && seen.records == 3 && seen.deleted == c.oldDeleted;
+            const bool isNew = seen.fields == c.newFields && seen.records == c.newRecords &&
+                               seen.deleted == c.newDeleted;
             EXPECT_TRUE(isOld || isNew) << seen.fields << " fields, " << seen.records << " records";
             if (code == kOk) {
                 EXPECT_TRUE(isNew && seen.indexTrusted);

@@ -11,6 +11,9 @@ Result<std::unique_ptr<GridRows>> GridRows::Make(xbase::Table& main, xbase::Tabl
     auto relation = xbase::Relation::Create(main, linked, linkExpression);
     if (!relation.ok()) return relation.status();
     rows->relation_ = std::move(relation.value());
+    // Counting the rows and a filter on main fields need no linked record:
+    // it is sought when a linked field is read.
+    rows->relation_->SetPositionOnDemand(true);
     auto query = xbase::Query::Create(*rows->relation_, filter);
     if (!query.ok()) return query.status();
     rows->query_ = std::move(query.value());
@@ -41,6 +44,8 @@ void GridRows::Restore(const Mark& mark) {
 std::string GridRows::Text(GridTable table, int field) {
     xbase::Table* t = table == GridTable::Main ? &main() : relation_->linked();
     if (!t || field < 1 || field > t->FieldCount()) return {};
+    // A linked record that cannot be sought reads blank (the table is at eof).
+    if (t != &main()) (void)relation_->PositionLinked();
     return t->Str(field);  // off a record (no linked one): blanks
 }
 

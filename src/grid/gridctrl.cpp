@@ -5,10 +5,12 @@
 
 #include "platform/codepage.h"
 #include "state/settings.h"
+#include "store/catalogue.h"
 #include "store/paths.h"
 #include "window/messages.h"
 #include "xbase/field_codec.h"
 #include "xbase/index_table.h"
+#include "xbase/key_order.h"
 
 namespace vux::grid {
 
@@ -21,6 +23,24 @@ Result<std::unique_ptr<xbase::Table>> OpenTable(const std::string& devicePath) {
     auto path = store::HostPath(devicePath);
     if (!path.ok()) return path.status();
     return xbase::Table::Open(path.value());
+}
+
+// The tag's order. An index that is damaged or missing is not trusted, and
+// reads go on without it (as everywhere in the program): the rows then
+// follow keys computed from the records by the program's own definition of
+// the tag (store/catalogue.h). A sound index without the tag is an error.
+Status SelectTagOrKeys(xbase::Table& table, const std::string& tag) {
+    Status s = xbase::SelectTag(table, tag);
+    if (s.ok()) return s;
+    xbase::TableIndex* index = xbase::IndexOf(table);
+    if (index && index->damage().ok() && !index->untrusted()) return s;
+    const store::TableLayout* layout = store::FindLayout(table.alias());
+    if (!layout) return s;
+    for (const store::TagLayout& def : layout->tags) {
+        if (xbase::NamesEqual(def.name, tag))
+            return xbase::SelectKeyOrder(table, def.expression, def.filter);
+    }
+    return s;
 }
 
 }  // namespace
@@ -65,13 +85,16 @@ bool CGridCtrl::AttachTable(const std::string& tablePath, const std::string& tag
 
     // The rows follow the tag's order (and leave out what its FOR
     // condition excludes); without one, record order.
-    if (!tag.empty() && !xbase::SelectTag(*main_, tag).ok()) return fail();
+    if (!tag.empty() && !SelectTagOrKeys(*main_, tag).ok()) return fail();
     if (!linkedTablePath.empty()) {
         auto linked = OpenTable(linkedTablePath);
         if (!linked.ok()) return fail();
         linked_ = std::move(linked.value());
         // Linked records are sought in this tag: without it there is no link.
-        if (!xbase::SelectTag(*linked_, linkedTag).ok()) return fail();
+        if (!SelectTagOrKeys(*linked_, linkedTag).ok()) return fail();
+        // Linked records are sought only when shown: find out now whether
+        // the order can seek at all.
+        if (!linked_->Seek("").ok()) return fail();
     }
     auto rows = GridRows::Make(*main_, linked_.get(), linkExpression, filter);
     if (!rows.ok()) return fail();
@@ -80,7 +103,11 @@ bool CGridCtrl::AttachTable(const std::string& tablePath, const std::string& tag
     relationMode_ = !filter.empty() || linked_;
     orderFollowsData_ = !tag.empty() || !filter.empty();
     int64_t count = 0;
-    if (relationMode_) {
+    if (relationMode_ && filter.empty() && tag.empty()) {
+        // A linked table alone: every record in record order is one row, so
+        // the pass would count the file's records.
+        count = main_->RecordCount();
+    } else if (relationMode_) {
         // One pass over the matching rows: the only way to know how many.
         for (bool on = rows_->Top(); on; on = rows_->Skip(1)) ++count;
         if (!rows_->lastError().ok()) return fail();  // a filter or link that fails

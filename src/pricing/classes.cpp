@@ -39,7 +39,6 @@ ClassResult ClassPercent(ClassTable which, const std::string& classCode, int ind
     if (recno == 0) {
         result.text = "0";
         result.percent = -1;
-        table->Close();
         return finish(ClassTerm::Outcome::Missing);
     }
     term.record = recno;
@@ -48,13 +47,11 @@ ClassResult ClassPercent(ClassTable which, const std::string& classCode, int ind
     if (index < 1 || index > kClassColumns || index + 1 > table->FieldCount()) {
         result.text = "0";
         result.percent = -1;
-        table->Close();
         return finish(ClassTerm::Outcome::BadIndex);
     }
     term.column = table->FieldAt(index + 1).name;
     result.text = table->Str(index + 1);
     result.percent = table->Number(index + 1);
-    table->Close();
     return finish(ClassTerm::Outcome::Found);
 }
 

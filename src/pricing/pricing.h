@@ -118,4 +118,23 @@ struct StockEntry {
 };
 std::optional<StockEntry> LookupStock(const std::string& articleCode, const MessageSink& messages);
 
+// While a TableScope lives (the line entry page holds one), a table that a
+// look-up has finished with stays open for the next one: no path
+// resolution, no mapping of the file and no reading of its index again for
+// every line. Writes of the program itself (a stock move) reach the kept
+// handles, which share the one open file of their table (docs/xbase.md);
+// hold a scope only where no table is replaced on disk (an import, a
+// transfer) while it lives. Scopes nest: the outermost one keeps the
+// tables, and its end closes them.
+class TableScope {
+  public:
+    TableScope();
+    ~TableScope();
+    TableScope(const TableScope&) = delete;
+    TableScope& operator=(const TableScope&) = delete;
+
+  private:
+    bool owner_ = false;
+};
+
 }  // namespace vux::pricing

@@ -8,9 +8,46 @@
 #include "xbase/query.h"
 #include "xbase/relation.h"
 
+#include <map>
+
 namespace vux::pricing {
 
-std::unique_ptr<xbase::Table> OpenPricingTable(std::string_view name, const MessageSink* messages) {
+namespace {
+
+// The idle handles of the live scope, by table name; null without a scope.
+std::map<std::string, std::unique_ptr<xbase::Table>, std::less<>>* keptTables = nullptr;
+
+}  // namespace
+
+void TableReturn::operator()(xbase::Table* table) const {
+    std::unique_ptr<xbase::Table> owned(table);
+    if (!keptTables || !owned) return;
+    // A second handle of the same table (a nested look-up) is closed.
+    keptTables->try_emplace(name, std::move(owned));
+}
+
+TableScope::TableScope() {
+    if (keptTables) return;
+    keptTables = new std::map<std::string, std::unique_ptr<xbase::Table>, std::less<>>();
+    owner_ = true;
+}
+
+TableScope::~TableScope() {
+    if (!owner_) return;
+    delete keptTables;
+    keptTables = nullptr;
+}
+
+PricingTable OpenPricingTable(std::string_view name, const MessageSink* messages) {
+    if (keptTables) {
+        auto kept = keptTables->find(name);
+        if (kept != keptTables->end()) {
+            PricingTable table(kept->second.release(), TableReturn{std::string(name)});
+            keptTables->erase(kept);
+            (void)xbase::SelectTag(*table, "");  // record order never fails
+            return table;
+        }
+    }
     const std::string devicePath = store::TablePath(name);
     if (!store::FileExists(devicePath + ".DBF")) {
         if (messages) Say(*messages, store::FillPlaceholder(store::texts::kTableMissing, devicePath));
@@ -26,7 +63,7 @@ std::unique_ptr<xbase::Table> OpenPricingTable(std::string_view name, const Mess
     }
     // A missing or damaged index only makes the look-ups scan.
     (void)xbase::AttachProductionIndex(*table.value());
-    return std::move(table.value());
+    return PricingTable(table.value().release(), TableReturn{std::string(name)});
 }
 
 uint32_t FirstMatch(xbase::Table& table, const std::string& filter) {

@@ -64,7 +64,7 @@ std::optional<Promotion> FindPromotion(const PromotionKeys& keys, const MessageS
             explanation->promotionMargin = found.margin;
             explanation->promotionMpc = found.mpc;
         }
-        akcije->Close();
+        akcije.reset();
         const std::string local = TrimRight(keys.localCurrency);
         if (!local.empty() && !currency.empty() && currency != local) {
             RateTerm rate;
@@ -74,7 +74,7 @@ std::optional<Promotion> FindPromotion(const PromotionKeys& keys, const MessageS
         }
         return found;
     }
-    akcije->Close();
+    akcije.reset();
     return std::nullopt;
 }
 

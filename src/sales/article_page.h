@@ -103,6 +103,9 @@ class CArticlePage : public window::Page {
     void Explain();
     void Attach(const std::string& tag, const std::string& filter);
 
+    // The pricing tables stay open while the page lives: a line is priced
+    // without opening them again.
+    pricing::TableScope pricingTables_;
     grid::CGridCtrl grid_{IDC_GRID};
     pricing::Article article_;  // the chosen article as the list shows it (8-bit)
     pricing::PriceExplanation explanation_;

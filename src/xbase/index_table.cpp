@@ -380,8 +380,30 @@ void TableIndex::OnClose() {
     }
 }
 
+namespace {
+
+// Not stored after its last change: made again from its own tag definitions
+// before anything uses it, and the program told. Only a writer can.
+void RebuildWhenUntrusted(TableIndex& index, Table& table) {
+    if (!index.untrusted() || !table.file().writable()) return;
+    Status why = index.damage();
+    if (index.Reindex().ok() && RebuiltNotice()) RebuiltNotice()(index.path(), why);
+}
+
+}  // namespace
+
 Result<TableIndex*> AttachProductionIndex(Table& table) {
-    if (auto existing = SharedIndex(table)) return existing.get();
+    if (auto existing = SharedIndex(table)) {
+        // A reader attached it and this handle made the table writable: the
+        // index file is opened again for writing, so that changes keep it
+        // current (orders of the readers find their tags again by name).
+        TableIndex& index = *existing;
+        if (table.file().writable() && !index.missing_ && (!index.cdx_ || !index.cdx_->writable())) {
+            (void)index.OpenFile(index.indexPath_);  // damage is kept in the index
+            RebuildWhenUntrusted(index, table);
+        }
+        return existing.get();
+    }
     auto path = table.CompanionPath(".cdx");
     bool expected = table.layout().tableFlags & kTableHasIndex;
     if (!path && !expected) return static_cast<TableIndex*>(nullptr);
@@ -400,12 +422,7 @@ Result<TableIndex*> AttachProductionIndex(Table& table) {
     }
     table.AddObserver(index.get());
     Registry()[&table.file()] = index;
-    if (index->untrusted() && table.file().writable()) {
-        // Not stored after its last change: made again from its own tag
-        // definitions before anything uses it, and the program told.
-        Status why = index->damage();
-        if (index->Reindex().ok() && RebuiltNotice()) RebuiltNotice()(index->path(), why);
-    }
+    RebuildWhenUntrusted(*index, table);
     return index.get();
 }
 

@@ -6,10 +6,32 @@
 
 namespace vux::xbase {
 
+namespace {
+
+// Binds as the relation's context does and notes whether a name of another
+// table than the main one was bound.
+class NotingBinder : public FieldBinder {
+  public:
+    explicit NotingBinder(const FieldBinder& inner) : inner_(inner) {}
+    std::optional<FieldBinding> Bind(std::string_view alias, std::string_view name) const override {
+        auto b = inner_.Bind(alias, name);
+        if (b && b->source != 0) other_ = true;
+        return b;
+    }
+    bool other() const { return other_; }
+
+  private:
+    const FieldBinder& inner_;
+    mutable bool other_ = false;
+};
+
+}  // namespace
+
 Result<std::unique_ptr<Query>> Query::Create(Relation& relation, std::string_view filter) {
     std::unique_ptr<Query> q(new Query(relation));
     if (filter.find_first_not_of(' ') != std::string_view::npos) {
-        auto compiled = Expression::Compile(filter, relation.context());
+        NotingBinder binder(relation.context());
+        auto compiled = Expression::Compile(filter, binder);
         if (!compiled.ok())
             return Status::InvalidArgument(relation.main().path().string() + ": filter \"" +
                                            std::string(filter) +
@@ -18,6 +40,7 @@ Result<std::unique_ptr<Query>> Query::Create(Relation& relation, std::string_vie
             return Status::InvalidArgument(relation.main().path().string() + ": filter \"" +
                                            std::string(filter) + "\" is not a condition");
         q->filter_ = std::move(*compiled);
+        q->filterReadsLinked_ = binder.other();
         q->plan_ = QueryPlan::Make(relation.main(), filter);
     }
     return q;
@@ -31,6 +54,7 @@ bool Query::Fail(const Status& s) {
 Result<bool> Query::Passes() {
     ++tested_;
     Status s = relation_.Sync();
+    if (s.ok() && filterReadsLinked_) s = relation_.PositionLinked();
     if (!s.ok()) return s;
     if (!filter_) return true;
     return filter_->Test(relation_.context());

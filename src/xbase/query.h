@@ -69,6 +69,7 @@ class Query {
     uint64_t candidatesIndexGeneration_ = 0;
     bool candidatesValid_ = false;
     bool usingIndex_ = false;
+    bool filterReadsLinked_ = false;  // the filter names a field of the linked table
     uint64_t tested_ = 0;
 };
 

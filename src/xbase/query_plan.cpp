@@ -1,6 +1,7 @@
 #include "xbase/query_plan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -276,6 +277,24 @@ bool Collect(TableIndex::Tag& tag, const QueryPlan::Term& term, size_t limit,
     return true;
 }
 
+// Sorts record numbers and drops repeats. Many of them (a broad prefix)
+// are put in order through a bitmap of the table, in linear time.
+void InRecordOrder(std::vector<uint32_t>& recnos, uint32_t recordCount) {
+    if (recnos.size() < 4096 || recnos.size() < recordCount / 64) {
+        std::sort(recnos.begin(), recnos.end());
+        recnos.erase(std::unique(recnos.begin(), recnos.end()), recnos.end());
+        return;
+    }
+    uint32_t highest = 0;
+    for (uint32_t r : recnos) highest = std::max(highest, r);
+    std::vector<uint64_t> bits(highest / 64 + 1, 0);
+    for (uint32_t r : recnos) bits[r / 64] |= uint64_t{1} << (r % 64);
+    recnos.clear();
+    for (size_t w = 0; w < bits.size(); ++w)
+        for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+            recnos.push_back(static_cast<uint32_t>(w * 64 + std::countr_zero(word)));
+}
+
 }  // namespace
 
 std::unique_ptr<QueryPlan> QueryPlan::Make(Table& main, std::string_view filter) {
@@ -377,27 +396,36 @@ std::unique_ptr<QueryPlan> QueryPlan::Make(Table& main, std::string_view filter)
 bool QueryPlan::Candidates(Table& main, std::vector<uint32_t>& out) {
     TableIndex* index = IndexOf(main);
     if (!index || !index->damage().ok()) return false;
-    // Every term's entries, stopping a term once it has more than the best.
-    size_t best = std::numeric_limits<size_t>::max();
-    std::vector<uint32_t> found;
-    bool any = false;
+    std::vector<TableIndex::Tag*> tags;
     for (const Term& term : terms_) {
         TableIndex::Tag* tag = index->FindTag(term.tag);
         if (!tag || !tag->keys || !tag->cdx) return false;
-        bool failed = false;
-        if (!Collect(*tag, term, best, found, &failed)) {
-            if (failed) return false;
-            continue;
-        }
-        best = found.size();
-        out.swap(found);
-        lastTag_ = term.tag;
-        any = true;
-        if (best == 0) break;
+        tags.push_back(tag);
     }
-    if (!any) return false;
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // Every term is read up to a limit that grows, so the narrowest term is
+    // found without reading a broad one whole (a customer with thousands of
+    // entries beside an article with three). Within a limit each term stops
+    // once it has more than the best so far.
+    std::vector<uint32_t> found;
+    for (size_t limit = 64;; limit *= 16) {
+        const bool last = limit >= main.RecordCount();
+        size_t best = last ? std::numeric_limits<size_t>::max() : limit;
+        bool any = false;
+        for (size_t t = 0; t < terms_.size() && !(any && best == 0); ++t) {
+            bool failed = false;
+            if (!Collect(*tags[t], terms_[t], best, found, &failed)) {
+                if (failed) return false;
+                continue;
+            }
+            best = found.size();
+            out.swap(found);
+            lastTag_ = terms_[t].tag;
+            any = true;
+        }
+        if (any) break;
+        if (last) return false;
+    }
+    InRecordOrder(out, main.RecordCount());
     return true;
 }
 

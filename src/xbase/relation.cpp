@@ -28,6 +28,20 @@ Result<std::unique_ptr<Relation>> Relation::Create(Table& main, Table* linked,
 }
 
 Status Relation::Sync() {
+    if (onDemand_) {
+        behind_ = linked_ != nullptr;
+        return Status::Ok();
+    }
+    return Position();
+}
+
+Status Relation::PositionLinked() {
+    if (onDemand_ && !behind_) return Status::Ok();
+    behind_ = false;
+    return Position();
+}
+
+Status Relation::Position() {
     if (!linked_) return Status::Ok();
     if (main_.Eof()) {
         linked_->GoEof();

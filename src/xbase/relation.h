@@ -29,17 +29,31 @@ class Relation {
 
     // Positions the linked table for the main table's current record (off a
     // main record: the linked table goes to eof too). An error when the
-    // linked table has no order to seek in, or the seek fails.
+    // linked table has no order to seek in, or the seek fails. With
+    // positioning on demand, Sync only notes that the main record changed.
     Status Sync();
+
+    // On demand, the linked record is sought only when something is about
+    // to read it (PositionLinked): a walk that reads only main fields (a
+    // count, a filter on main fields) costs no seeks. Off by default: the
+    // linked table then follows every move, for callers that read it
+    // directly.
+    void SetPositionOnDemand(bool onDemand) { onDemand_ = onDemand; }
+    // Positions the linked table now when a Sync since the last
+    // positioning left it behind; does nothing otherwise.
+    Status PositionLinked();
 
   private:
     Relation(Table& main, Table* linked);
+    Status Position();
 
     Table& main_;
     Table* linked_;
     TableContext context_;
     std::optional<Expression> link_;
     Value linkValue_;
+    bool onDemand_ = false;
+    bool behind_ = false;  // on demand: the main record moved since the last positioning
 };
 
 }  // namespace vux::xbase

@@ -348,6 +348,34 @@ TEST_F(GridTest, UnusableTagFilterOrLinkFailLikeAMissingTable) {
     }
 }
 
+// A damaged index is not trusted and the grid reads on without it: a tag
+// of the program's table keeps its order and its FOR condition from keys
+// computed by the program's definition. An unknown tag of a sound index
+// still fails.
+TEST_F(GridTest, ATagOfADamagedIndexIsReadFromTheProgramsDefinition) {
+    device_.MakeTable("kupci", {{{"KUPEC", "K3"}, {"NAZIV_K1", "Cvetka"}},
+                                {{"KUPEC", "K1"}, {"NAZIV_K1", "Ana"}},
+                                {{"KUPEC", "K4"}, {"NAZIV_K1", "Berta"}},
+                                {{"KUPEC", "K2"}, {"NAZIV_K1", "Ajda"}}});
+    testing::DeleteRecord("kupci", 4);
+    EXPECT_FALSE(grid_.AttachTable(DevicePath("kupci"), "NO_TAG"));
+    {
+        std::fstream cdx(device_.DataFolder() / "kupci.cdx",
+                         std::ios::binary | std::ios::in | std::ios::out);
+        ASSERT_TRUE(cdx.is_open());
+        cdx.write(std::string(24, '\xFF').data(), 24);  // the file header
+    }
+    device_.messages().Clear();
+    ASSERT_TRUE(grid_.AttachTable(DevicePath("kupci"), "NAZIV_TAG"));
+    EXPECT_EQ(Paint(grid_, 1, 4, 1), (std::vector<std::string>{"Ana", "Berta", "Cvetka", ""}));
+    EXPECT_EQ(grid_.ReadRowField(2, 1), "K4    ");
+    grid_.DetachTable();
+    ASSERT_TRUE(grid_.AttachTable(DevicePath("kupci"), "KUPEC_TAG", "NAZIV_K1 = 'A'"));
+    EXPECT_EQ(grid_.RecordCount(), 1);
+    EXPECT_EQ(Paint(grid_, 1, 1, 1), std::vector<std::string>{"Ana"});
+    EXPECT_TRUE(device_.Texts().empty());
+}
+
 TEST_F(GridTest, AFilterThatMatchesNothingLeavesTheHeaderRow) {
     testing::MakeNumberedTable("t", 5);
     ASSERT_TRUE(grid_.AttachTable(DevicePath("t"), "", "CODE = 'X'"));
@@ -437,11 +465,13 @@ TEST_F(GridTest, LinkedFieldsFollowTheMainRecord) {
         {{"CODE", xbase::FieldType::Character, 6}, {"NAME", xbase::FieldType::Character, 8}},
         {{"AB", "ab-name"}, {"A", "a-name"}, {"B", "b-name"}, {"XY", "xy-name"}});
     testing::MakeIndex("names", {{"CODE_TAG", "CODE"}});
+    testing::DeleteRecord("main", 4);  // a relation without a filter shows it too
     grid_.ResetFieldLayout();
     grid_.SetFieldShown(GridTable::Linked, 2, true);
     ASSERT_TRUE(
         grid_.AttachTable(DevicePath("main"), "", "", DevicePath("names"), "CODE", "CODE_TAG"));
     EXPECT_EQ(grid_.RecordCount(), 5);
+    EXPECT_EQ(Paint(grid_, 1, 5, 0), (std::vector<std::string>{"B", "A", "AB", "C", "X"}));
     ASSERT_EQ(grid_.ColumnCount(), 3);
     EXPECT_EQ(grid_.HeaderText(2), "NAME");
     EXPECT_EQ(Paint(grid_, 1, 5, 2),

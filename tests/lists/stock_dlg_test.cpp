@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "grid/grid_tables.h"
 #include "support/test_device.h"
 #include "window/headless.h"
@@ -188,6 +190,30 @@ TEST_F(StockDlgTest, HeaderTapReachesTheDialogWithoutSorting) {
          Expect(kWholeStock)});
     EXPECT_EQ(lastRow_, 0);
     EXPECT_EQ(lastCol_, 1);
+}
+
+// A damaged index is not trusted and the list reads on without it: the
+// article names are found by the program's own definition of ART_TAG, the
+// searches work, and no message is shown.
+TEST_F(StockDlgTest, ReadsOnWithoutADamagedIndex) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> damaged;
+    };
+    const Case cases[] = {{"ArticleIndex", {"artikli"}}, {"BothIndexes", {"artikli", "zaloga"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& table : c.damaged) {
+            std::fstream cdx(device_.DataFolder() / (table + ".cdx"),
+                             std::ios::binary | std::ios::in | std::ios::out);
+            ASSERT_TRUE(cdx.is_open()) << table;
+            cdx.write(std::string(24, '\xFF').data(), 24);  // the file header
+        }
+        Run({Expect(kWholeStock), Search("naziv", "Čaj"), Expect({"Čaj|B7|0.250|9.9.2029"}),
+             Search("sifra", "A2", true),
+             Expect({"Kruh|A2|5.000|1.2.2027", "Kruh beli|A22|1.000|"})});
+        EXPECT_TRUE(messages_.empty());
+    }
 }
 
 TEST_F(StockDlgTest, MissingArticleTableShowsTheMessageAndAnEmptyGrid) {

@@ -178,6 +178,36 @@ TEST(IndexTable, SharedHandlesSeeChangesAndZapEmptiesTags) {
     EXPECT_TRUE(CheckTable(*first).ok());
 }
 
+// A reader that keeps the table open (pricing does) must not stop a writer
+// of the same process: the shared index follows the table to writing.
+TEST(IndexTable, WriterAfterAReaderKeepsTheSharedIndexCurrent) {
+    TempDir dir;
+    {
+        auto made = MakeTable(dir / "artikli");
+        Append(*made, "B", "b", 1);
+        ASSERT_TRUE(made->Close().ok());
+    }
+    auto reader = Table::Open(dir / "artikli", OpenOptions{.readOnly = true});
+    ASSERT_TRUE(reader.ok());
+    ASSERT_TRUE(SelectTag(**reader, "ART_TAG").ok());
+    ASSERT_TRUE((*reader)->Top());
+    {
+        auto writer = Table::Open(dir / "artikli");
+        ASSERT_TRUE(writer.ok()) << writer.status().message();
+        Append(**writer, "A", "a", 2);
+        ASSERT_TRUE((*writer)->Go(1));
+        ASSERT_TRUE((*writer)->SetStr("ARTIKEL", "C").ok());
+        ASSERT_TRUE((*writer)->Close().ok());
+    }
+    // The reader's order found its tag again in the file opened for writing.
+    EXPECT_EQ(Walk(**reader, "ART_TAG"), (std::vector<uint32_t>{2, 1}));
+    auto hit = SeekWhole(**reader, "C");
+    ASSERT_TRUE(hit.ok());
+    EXPECT_TRUE(hit->found);
+    EXPECT_EQ((*reader)->RecNo(), 1u);
+    EXPECT_TRUE(CheckTable(**reader).ok());
+}
+
 // Unique tags hold one entry per key, the lowest record with it; descending
 // ones walk backwards. Check must expect the same.
 TEST(IndexTable, CheckAgreesWithUniqueAndDescendingTags) {

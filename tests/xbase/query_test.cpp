@@ -170,6 +170,41 @@ TEST(QueryTest, RelationReadsLinkedFieldsAndBlankWhenMissing) {
     EXPECT_TRUE(f.articles->Eof());  // the query ended at eof: the linked table too
 }
 
+// On demand, a walk that reads no linked field seeks nothing, a filter on
+// a linked field seeks for each record it tests, and a read after a move
+// finds the linked record of the main record the cursor is on.
+TEST(QueryTest, LinkedRecordsSoughtOnlyWhenRead) {
+    Fixture f;
+    auto order = std::make_unique<ScanOrder>(*f.articles, 1);
+    ScanOrder* seeks = order.get();
+    f.articles->SetOrder(std::move(order));
+    auto rel = Relation::Create(*f.lines, f.articles.get(), "ARTIKEL");
+    ASSERT_TRUE(rel.ok());
+    (*rel)->SetPositionOnDemand(true);
+
+    auto onMain = Query::Create(**rel, "STEVILKA = 'D1'");
+    ASSERT_TRUE(onMain.ok());
+    ASSERT_EQ((*onMain)->Count().value(), 3u);
+    auto all = Query::Create(**rel);
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ((*all)->Count().value(), 5u);
+    EXPECT_EQ(seeks->seeks, 0);
+
+    std::vector<std::string> names;
+    for (bool on = (*all)->Top(); on; on = (*all)->Skip()) {
+        ASSERT_TRUE((*rel)->PositionLinked().ok());
+        ASSERT_TRUE((*rel)->PositionLinked().ok());  // once per move
+        names.push_back(f.articles->Str("NAZIV").substr(0, 5));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Sir  ", "Mleko", "     ", "Mleko", "Sir  "}));
+    EXPECT_EQ(seeks->seeks, 5);
+
+    auto byName = Query::Create(**rel, "artikli->NAZIV = 'Sir'");
+    ASSERT_TRUE(byName.ok());
+    EXPECT_EQ(Walk(**byName), (std::vector<int64_t>{1, 5}));
+    EXPECT_GT(seeks->seeks, 5);
+}
+
 TEST(QueryTest, BadFiltersLinksAndOrdersAreErrors) {
     Fixture f;
     auto rel = Relation::Create(*f.lines);
