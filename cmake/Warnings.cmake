@@ -6,15 +6,8 @@
 #  - An ignored Status or Result (both [[nodiscard]]) is always an error.
 #  - With VUX_WERROR (the test build and CI) every warning is.
 
-# src/store is being reworked (finishing and cancelling a document): it
-# joins once its own ignored results are handled.
-set(vux_not_yet_strict store)
-
 vux_targets_below(${CMAKE_SOURCE_DIR} vux_all_targets)
 foreach(target IN LISTS vux_all_targets)
-  if(target IN_LIST vux_not_yet_strict)
-    continue()
-  endif()
   get_target_property(type ${target} TYPE)
   get_target_property(dir ${target} SOURCE_DIR)
   if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
