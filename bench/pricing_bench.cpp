@@ -116,7 +116,7 @@ struct Articles {
     }
     ~Articles() {
         sqlite3_close(db);
-        table->Close();
+        (void)table->Close();  // the folder is removed next: nothing of it is kept
         fs::remove_all(folder);
     }
 };

@@ -118,8 +118,11 @@ void OpenTable_vux(benchmark::State& state) {
     const Data& d = TheData();
     for (auto _ : state) {
         auto t = Table::Open(d.table, OpenOptions{true});
-        if (!t.ok() || (*t)->RecordCount() != d.records) state.SkipWithError("open failed");
-        (*t)->Close();
+        if (!t.ok() || (*t)->RecordCount() != d.records) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        (void)(*t)->Close();  // read only: closing stores nothing
     }
 }
 
