@@ -158,7 +158,9 @@ TEST_F(OpenDocument, FinishUsesTheOpenDocumentsOwnType) {
                                       {"V_ZALOGO", "+"}}});
         OpenDoc("PREVZEM", "05PREVZ0042");
         CurrentDocType() = DocumentType{};
-        if (*c.loaded) ASSERT_TRUE(LoadDocumentType(c.loaded));
+        if (*c.loaded) {
+            ASSERT_TRUE(LoadDocumentType(c.loaded));
+        }
         EXPECT_TRUE(FinishReceivingDocument()) << c.loaded;
         EXPECT_EQ(device.Rows("splosni"),
                   (std::vector<std::string>{"IZD|||000007|||||", "IZD|RAC||000123||-|||",

@@ -90,7 +90,7 @@ class Faults : public OpenDocument {
     void Fresh() {
         scoped_.reset();
         mem_ = std::make_unique<io::MemoryFileSystem>();
-        mem_->CreateFolder(device.DataFolder());
+        EXPECT_TRUE(mem_->CreateFolder(device.DataFolder()).ok());
         for (const auto& [path, bytes] : prepared_) mem_->Put(path, bytes);
         scoped_ = std::make_unique<io::ScopedFileSystem>(*mem_);
         device.messages().Clear();
@@ -146,9 +146,13 @@ TEST_F(Faults, EveryStepFailingOnceEndsAsWithoutTheFault) {
         ASSERT_GT(steps, 5u) << op.name;
         for (uint64_t n = 1; n <= steps; ++n) {
             const bool ok = RunWithFault(op.run, {io::kOpDurable, n, io::FaultAction::Fail});
-            if (!ok) EXPECT_FALSE(device.Texts().empty()) << op.name << " step " << n;
+            if (!ok) {
+                EXPECT_FALSE(device.Texts().empty()) << op.name << " step " << n;
+            }
             std::string kratica, menu;
-            if (!GetOpenDocument(kratica, menu)) EXPECT_TRUE(op.run()) << op.name << " step " << n;
+            if (!GetOpenDocument(kratica, menu)) {
+                EXPECT_TRUE(op.run()) << op.name << " step " << n;
+            }
             const Snapshot after = Take();
             EXPECT_EQ(after, done) << op.name << " failing at step " << n << " of " << steps
                                    << " ends as\n" << Describe(after) << "\ninstead of\n"
@@ -207,12 +211,18 @@ TEST_F(Faults, RetriesWhileWritesKeepFailingChangeNothing) {
                 io::ScopedFileSystem scoped(failing);
                 std::string kratica, menu;
                 const bool none = GetOpenDocument(kratica, menu);
-                if (!none) EXPECT_FALSE(op.run()) << op.name << " step " << n;
-                if (left.record) EXPECT_FALSE(device.Texts().empty()) << op.name << " step " << n;
+                if (!none) {
+                    EXPECT_FALSE(op.run()) << op.name << " step " << n;
+                }
+                if (left.record) {
+                    EXPECT_FALSE(device.Texts().empty()) << op.name << " step " << n;
+                }
             }
             EXPECT_EQ(Take(), left) << op.name << " step " << n;
             std::string kratica, menu;
-            if (!GetOpenDocument(kratica, menu)) EXPECT_TRUE(op.run()) << op.name << " step " << n;
+            if (!GetOpenDocument(kratica, menu)) {
+                EXPECT_TRUE(op.run()) << op.name << " step " << n;
+            }
             EXPECT_EQ(Take(), done) << op.name << " step " << n << " ends as\n" << Describe(Take());
         }
     }
