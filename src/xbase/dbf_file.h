@@ -14,6 +14,7 @@
 // Not thread-safe: the program is single-threaded.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,6 +66,21 @@ class DbfFile {
             return pending_.data() + size_t(recno - pendingFirst_) * layout_.recordLength;
         uint64_t end = RecordOffset(recno) + layout_.recordLength;
         return end <= mappedLength_ ? mapped_ + RecordOffset(recno) : nullptr;
+    }
+    // Records from `first` on that lie one after another in memory (the
+    // mapping, or the gathered appends): sets `count` to how many (at most
+    // `count` as given) and gives the first one's bytes; nullptr when
+    // `first` is not mapped. Valid while generation() stays.
+    const char* MappedRun(uint32_t first, uint32_t& count) const {
+        const char* p = MappedRecord(first);
+        if (!p) return nullptr;
+        const uint32_t rl = layout_.recordLength;
+        uint64_t left = layout_.recordCount - first + 1;
+        if (!pending_.empty() && first < pendingFirst_) left = pendingFirst_ - first;
+        if (pending_.empty() || first < pendingFirst_)
+            left = std::min<uint64_t>(left, (mappedLength_ - RecordOffset(first)) / rl);
+        count = static_cast<uint32_t>(std::min<uint64_t>(count, left));
+        return p;
     }
     // Replaces a stored record; observers see the stored and the new bytes.
     Status WriteRecord(uint32_t recno, std::string_view bytes);
