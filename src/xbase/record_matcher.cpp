@@ -123,9 +123,11 @@ bool RecordMatcher::Test(uint32_t index, const char* record) const {
         case Op::Deleted:
             return record[0] == '*';
         case Op::Begins:
-            return std::memcmp(record + t.offset, t.text.data(), t.text.size()) == 0;
+            return record[t.offset] == t.text[0] &&
+                   std::memcmp(record + t.offset, t.text.data(), t.text.size()) == 0;
         case Op::Equals:
-            return std::memcmp(record + t.offset, t.text.data(), t.width) == 0;
+            return record[t.offset] == t.text[0] &&
+                   std::memcmp(record + t.offset, t.text.data(), t.width) == 0;
         case Op::Within: {
             uint32_t n = t.width;
             while (n > 0 && record[t.offset + n - 1] == ' ') --n;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,20 @@ class RecordMatcher {
     static std::optional<RecordMatcher> Compile(const Expression& filter, const Table& table);
 
     // `record`: the stored bytes with the deletion flag first.
-    bool Matches(const char* record) const { return Test(root_, record); }
+    bool Matches(const char* record) const {
+        // The usual filter is one comparison: tested here without a call.
+        const Term& t = terms_[root_];
+        switch (t.op) {
+            case Op::Begins:
+                return record[t.offset] == t.text[0] &&
+                       std::memcmp(record + t.offset, t.text.data(), t.text.size()) == 0;
+            case Op::Equals:
+                return record[t.offset] == t.text[0] &&
+                       std::memcmp(record + t.offset, t.text.data(), t.width) == 0;
+            default:
+                return Test(root_, record);
+        }
+    }
 
   private:
     enum class Op : uint8_t {

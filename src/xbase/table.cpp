@@ -156,16 +156,24 @@ bool Table::CheckFlag(uint32_t recno) {
 }
 
 const char* Table::Block(uint32_t first, uint32_t& count) {
-    if (const char* mapped = file_->MappedRun(first, count)) return mapped;
     const uint32_t rl = file_->layout().recordLength;
-    count = std::min(count, std::max<uint32_t>(1, static_cast<uint32_t>(kMaxReadBytes / rl)));
-    scanBuffer_.resize(static_cast<size_t>(count) * rl);
-    Status s = file_->ReadRecords(first, count, scanBuffer_.data());
-    if (!s.ok()) {
-        lastError_ = s;
+    // A walk finds one match after another in the block read last.
+    if (scanGeneration_ == file_->generation() && first >= scanFirst_ &&
+        first < scanFirst_ + scanCount_) {
+        count = std::min(count, scanFirst_ + scanCount_ - first);
+        return scanBuffer_.data() + static_cast<size_t>(first - scanFirst_) * rl;
+    }
+    auto block = file_->ScanRecords(first, count, scanBuffer_);
+    if (!block.ok()) {
+        lastError_ = block.status();
+        scanCount_ = 0;
         return nullptr;
     }
-    return scanBuffer_.data();
+    const bool buffered = *block == scanBuffer_.data();
+    scanFirst_ = first;
+    scanCount_ = buffered ? count : 0;
+    scanGeneration_ = file_->generation();
+    return *block;
 }
 
 template <typename OnMatch>

@@ -202,7 +202,10 @@ class Table {
     const char* current_ = nullptr;
     uint64_t currentGeneration_ = 0;
     std::string blank_;
-    std::vector<char> scanBuffer_;  // Block() without a mapping
+    // Block()'s plain reads: records scanFirst_.. as of scanGeneration_.
+    std::vector<char> scanBuffer_;
+    uint32_t scanFirst_ = 0, scanCount_ = 0;
+    uint64_t scanGeneration_ = 0;
     std::optional<std::string> staged_;  // the record BeginAppend() started
 };
 

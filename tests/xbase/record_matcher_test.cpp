@@ -4,6 +4,7 @@
 // the query tests (query_test, query_plan_test) compare it too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +173,52 @@ TEST(RecordMatcher, QueryScanStopsAtADamagedDeletionFlag) {
         << count.status().message();
     EXPECT_FALSE(q.Top());
     EXPECT_NE(q.lastError().message().find("record 3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vux::xbase
+
+namespace vux::xbase {
+namespace {
+
+// A table of several megabytes: the scans read it by plain reads first and
+// through the mapping on later passes, with records across the boundaries
+// of the parts they read; every pass must find the same records, also
+// after a change and an append between passes.
+TEST(RecordMatcher, RepeatedScansOfABigTableFindTheSameRecords) {
+    TempDir dir;
+    auto t = Table::Create(dir / "big", {{"C1", FieldType::Character, 3, 0},
+                                         {"PAD", FieldType::Character, 96, 0}});
+    ASSERT_TRUE(t.ok());
+    Table& table = **t;
+    std::vector<uint32_t> expected;
+    for (uint32_t r = 1; r <= 40000; ++r) {
+        ASSERT_TRUE(table.BeginAppend().ok());
+        const bool match = r % 7 == 0 || r % 10486 == 0;  // 10486 * 100 bytes: near 1 MiB
+        table.SetStr("C1", match ? "AB" : "BA");
+        ASSERT_TRUE(table.FinishAppend().ok());
+        if (match) expected.push_back(r);
+    }
+    ASSERT_TRUE(table.Flush().ok());
+    auto relation = Relation::Create(table);
+    auto query = Query::Create(**relation, "C1 = 'A'");
+    ASSERT_TRUE(query.ok());
+    Query& q = **query;
+    for (int pass = 0; pass < 4; ++pass) {
+        ASSERT_EQ(q.Count().value(), expected.size()) << "pass " << pass;
+        std::vector<uint32_t> walked;
+        for (bool on = q.Top(); on; on = q.Skip(1)) walked.push_back(table.RecNo());
+        ASSERT_EQ(walked, expected) << "pass " << pass;
+        if (pass == 1) {
+            table.Go(20973);  // in the third megabyte
+            ASSERT_TRUE(table.SetStr("C1", "A").ok());
+            expected.insert(std::upper_bound(expected.begin(), expected.end(), 20973u), 20973u);
+            ASSERT_TRUE(table.BeginAppend().ok());
+            table.SetStr("C1", "A");
+            ASSERT_TRUE(table.FinishAppend().ok());
+            expected.push_back(table.RecNo());
+        }
+    }
 }
 
 }  // namespace
