@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "codepage_mark.h"
 #include "common.h"
 #include "output.h"
 #include "table_files.h"
@@ -88,13 +89,26 @@ int RunCreate(const Options& o) {
         return Fail(vux::Status::InvalidArgument(
             existing->string() + " exists: give --force to replace it (its records are lost)"));
     }
+    // The table is marked with the code page its texts will be in.
+    CreateOptions options;
+    if (!o.codepage.empty()) {
+        if (!vux::CodePage(o.codepage).valid()) {
+            std::cerr << "vuxdb: unknown code page " << o.codepage << "\n";
+            return kUsage;
+        }
+        options.codePageMark = MarkOfCodePage(o.codepage);
+        if (options.codePageMark == 0)
+            std::cerr << "vuxdb: no code-page mark names " << o.codepage
+                      << ": the table is marked 0 (give --codepage " << o.codepage
+                      << " whenever it is read)\n";
+    }
     // Built whole under a working name, then put in place: a layout the
     // engine refuses (a tag name too long, a bad key) leaves nothing behind.
     const std::filesystem::path table = existing ? *existing : TableFileForCreate(o.args[0]);
     const std::filesystem::path work = WorkingName(table, "create");
     RemoveTableFiles(work);
     auto built = [&]() -> vux::Status {
-        auto t = Table::Create(work, schema);
+        auto t = Table::Create(work, schema, options);
         if (!t.ok()) return t.status();
         if (!tags.empty()) {
             vux::Status s = CreateIndex(**t, tags);

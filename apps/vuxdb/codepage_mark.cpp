@@ -1,5 +1,7 @@
 #include "codepage_mark.h"
 
+#include <cctype>
+
 namespace vuxdb {
 
 namespace {
@@ -31,6 +33,15 @@ std::string CodePageOfMark(uint8_t mark) {
     for (const Mark& m : kMarks)
         if (m.mark == mark) return m.codePage;
     return "";
+}
+
+uint8_t MarkOfCodePage(const std::string& name) {
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.rfind("WINDOWS-", 0) == 0) upper = "CP" + upper.substr(8);
+    for (const Mark& m : kMarks)
+        if (upper == m.codePage) return m.mark;
+    return 0;
 }
 
 TableCodePage ChooseCodePage(uint8_t mark, const std::string& option) {

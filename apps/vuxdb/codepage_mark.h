@@ -14,6 +14,10 @@ namespace vuxdb {
 // that name none this tool can convert.
 std::string CodePageOfMark(uint8_t mark);
 
+// The mark that names code page `name` (any case, "WINDOWS-1250" as
+// "CP1250"); 0 when no mark names it.
+uint8_t MarkOfCodePage(const std::string& name);
+
 struct TableCodePage {
     vux::CodePage codePage;
     std::string source;  // "--codepage", "code page mark" or "default"

@@ -185,6 +185,19 @@ TEST_F(VuxdbCommands, TheCodePageMarkChoosesTheCodePageUnlessOneIsGiven) {
     unknown.codepage = "NO-SUCH-PAGE";
     EXPECT_EQ(Run(RunDump, {}, unknown), kUsage);
     EXPECT_NE(err_.find("unknown code page NO-SUCH-PAGE"), std::string::npos) << err_;
+
+    // create marks the table with the code page given; later commands take it from there.
+    Options windows1252;
+    windows1252.codepage = "windows-1252";
+    windows1252.force = true;
+    WriteFile(dir_ / "schema", "CODE C 12\n");
+    ASSERT_EQ(Run(RunCreate, {(dir_ / "schema").string()}, windows1252), kOk) << err_;
+    EXPECT_EQ(ReadFile(dir_ / "t.dbf")[29], '\x03');
+    WriteFile(dir_ / "in.csv", "CODE\nS\xC3\xA3o\n");
+    ASSERT_EQ(Run(RunImportCsv, {(dir_ / "in.csv").string()}), kOk) << err_;
+    ASSERT_EQ(Run(RunDump), kOk) << err_;
+    EXPECT_EQ(out_, "1|S\xC3\xA3o\n");
+    EXPECT_EQ(ReadFile(dir_ / "t.dbf").find("S\xE3o"), ReadFile(dir_ / "t.dbf").size() - 13);
 }
 
 // The program's own table (artikli of the catalogue) with its tag directory

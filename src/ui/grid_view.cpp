@@ -155,9 +155,11 @@ void GridView::ApplyColumnWidths(double scaleX) {
             if (col != widest) others += source->ColumnWidth(col) <= 0 ? 0 : need[col];
         for (int col = 0; col < columns; ++col)
             if (source->ColumnWidth(col) > 0) widths[col] = need[col];
-        // When even the others do not fit, the widest keeps half its need
-        // and the grid scrolls sideways.
-        widths[widest] = std::max(std::max(least, need[widest] / 2), room - others);
+        // When even the others do not fit, the grid scrolls sideways anyway,
+        // and the widest (the name) keeps all it needs; when only the name
+        // is too long, it keeps at least half its need.
+        widths[widest] = others >= room ? need[widest]
+                                        : std::max(std::max(least, need[widest] / 2), room - others);
     }
     for (int col = 0; col < columns; ++col) setColumnWidth(col, widths[col]);
 }

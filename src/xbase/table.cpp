@@ -77,10 +77,12 @@ Result<std::unique_ptr<Table>> Table::Open(const fs::path& path, OpenOptions opt
     return table;
 }
 
-Result<std::unique_ptr<Table>> Table::Create(const fs::path& path, const Schema& schema) {
+Result<std::unique_ptr<Table>> Table::Create(const fs::path& path, const Schema& schema,
+                                             const CreateOptions& options) {
     fs::path file = TableFileForCreate(path);
     auto layout = LayoutFromSchema(schema, file.string());
     if (!layout.ok()) return layout.status();
+    layout->languageDriver = options.codePageMark;
     auto shared = DbfFile::Create(file, std::move(*layout));
     if (!shared.ok()) return shared.status();
     std::unique_ptr<Table> table(new Table(std::move(*shared), file));

@@ -37,6 +37,12 @@ struct OpenOptions {
     bool readOnly = false;
 };
 
+struct CreateOptions {
+    // The code-page mark of the header (language driver byte): 0xC8 is
+    // Windows-1250, 0x03 Windows-1252, 0 none (docs/formats/dbf.md).
+    uint8_t codePageMark = 0xC8;
+};
+
 // A field named (any letter case) or numbered from 1 in the table's order.
 class FieldRef {
   public:
@@ -65,7 +71,8 @@ class Table {
     // Creates an empty table from `schema` (replacing a closed one of that
     // name together with its memo and index files) and opens it.
     static Result<std::unique_ptr<Table>> Create(const std::filesystem::path& path,
-                                                 const Schema& schema);
+                                                 const Schema& schema,
+                                                 const CreateOptions& options = {});
     // Stores the header (count, date) and syncs. Later calls do nothing.
     Status Close();
     bool IsOpen() const { return file_ != nullptr; }
