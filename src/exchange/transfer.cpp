@@ -50,13 +50,10 @@ bool FinishOpenDocument(TransferLog& log) {
         return false;
     }
     log.Add(receipt ? texts::kFinishingReceipt : texts::kFinishingSale);
-    // Finishing works with the type in use: the open document's own type,
-    // not whatever a dialog loaded last (a receipt would otherwise move
-    // stock by another type's sign and advance another type's counter).
-    // The transfer goes on whether or not the document could be finished.
-    if (store::LoadDocumentType(kratica)) {
-        receipt ? store::FinishReceivingDocument() : store::FinishDocument();
-    }
+    // Finishing loads the open document's own type itself (its sign and its
+    // counter) and says why when it cannot finish. The transfer goes on
+    // whether or not the document could be finished.
+    receipt ? store::FinishReceivingDocument() : store::FinishDocument();
     return true;
 }
 

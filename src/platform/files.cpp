@@ -63,6 +63,22 @@ Status WriteAll(const fs::path& path, const std::string& bytes) {
     return Status::Ok();
 }
 
+Status StoreWhole(const fs::path& path, const std::string& bytes) {
+    fs::path working = path;
+    working += ".new";
+    if (Status s = WriteAll(working, bytes); !s.ok()) return s;
+    if (Status s = CurrentFileSystem().Rename(working, path); !s.ok()) {
+        (void)CurrentFileSystem().Remove(working);  // the old record stands; the error tells
+        return s;
+    }
+    return CurrentFileSystem().SyncFolder(path.parent_path());
+}
+
+Status RemoveDurably(const fs::path& path) {
+    if (Status s = CurrentFileSystem().Remove(path); !s.ok()) return s;
+    return CurrentFileSystem().SyncFolder(path.parent_path());
+}
+
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
     // Iterative wildcard match with one back-tracking point for '*'.
     size_t n = 0, p = 0, starP = std::string::npos, starN = 0;

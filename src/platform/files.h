@@ -22,6 +22,14 @@ Result<std::string> ReadAll(const std::filesystem::path& path,
 // Writes a whole file and syncs it to disk.
 Status WriteAll(const std::filesystem::path& path, const std::string& bytes);
 
+// A small file that a crash must leave whole or not there, old or new (an
+// intent record): written under a working name beside it, synced, renamed
+// over `path`, and the folder synced.
+Status StoreWhole(const std::filesystem::path& path, const std::string& bytes);
+// Removes `path` (ok when it does not exist) and syncs its folder, so that
+// the removal survives a power cut.
+Status RemoveDurably(const std::filesystem::path& path);
+
 // Entries of `folder` whose names match `pattern` ('*' and '?', ASCII case
 // ignored), sorted by name.
 std::vector<std::filesystem::path> Find(const std::filesystem::path& folder,

@@ -54,7 +54,9 @@ DataTable::DataTable(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 DataTable::DataTable(DataTable&&) noexcept = default;
 DataTable& DataTable::operator=(DataTable&&) noexcept = default;
 DataTable::~DataTable() {
-    Close();
+    // Callers that store changes close first and check; here only what was
+    // read is left, or an error path that has reported already.
+    (void)Close();
 }
 
 Result<DataTable> DataTable::Open(const std::string& devicePath) {
@@ -125,8 +127,9 @@ bool DataTable::SeekExact(std::string_view tag, std::string_view field, std::str
             return impl_->onRecord && TrimRight(impl_->table->Str(field)) == wanted;
         }
     }
-    // Without a usable tag: the first live record in record order.
-    xbase::SelectTag(*impl_->table, "");
+    // Without a usable tag: the first live record in record order (leaving
+    // a tag never fails in a way that changes the scan).
+    (void)xbase::SelectTag(*impl_->table, "");
     for (bool on = First(); on; on = Next()) {
         if (TrimRight(impl_->table->Str(field)) == wanted) return true;
     }
@@ -163,6 +166,18 @@ Status DataTable::SetNumber(std::string_view field, double value) {
 
 Status DataTable::AppendBlank() {
     Status s = impl_->table->AppendBlank();
+    impl_->onRecord = s.ok();
+    return s;
+}
+
+Status DataTable::AppendWhole(const std::function<Status(DataTable&)>& fill) {
+    impl_->onRecord = false;
+    if (Status s = impl_->table->BeginAppend(); !s.ok()) return s;
+    if (Status s = fill(*this); !s.ok()) {
+        impl_->table->CancelAppend();
+        return s;
+    }
+    Status s = impl_->table->FinishAppend();
     impl_->onRecord = s.ok();
     return s;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,10 @@ class DataTable {
 
     // A new blank record, made current.
     Status AppendBlank();
+    // A new record stored whole or not at all: `fill` sets its fields
+    // (SetText, SetNumber; nothing else) before it is stored in one write.
+    // Made current when stored.
+    Status AppendWhole(const std::function<Status(DataTable&)>& fill);
     Status DeleteCurrent();
     // Marks every record deleted and removes them.
     Status DeleteAllAndPack();

@@ -113,24 +113,53 @@ std::string NextDocumentNumber(const std::string& menu, const std::string& krati
             TrimRight(splosni->Text("KRATICA")) != wantedKratica) {
             continue;
         }
-        const std::string counter = TrimRight(splosni->Text("STEVILKA"));
+        const std::string stored = splosni->Text("STEVILKA");
+        const std::string counter = TrimRight(stored);
         CurrentDocType().numberWidth = static_cast<int>(counter.size());
-        return PadLeftZeros(std::to_string(CounterValue(counter) + 1),
-                            CurrentDocType().numberWidth);
+        const std::string next =
+            PadLeftZeros(std::to_string(CounterValue(counter) + 1), CurrentDocType().numberWidth);
+        // A number whose counter cannot be stored would be given to every
+        // later document of the type: say so now, before a document starts.
+        if (next.size() > stored.size()) {
+            window::CurrentMessages().Show(wantedMenu == "PRE" ? texts::kCannotAdvanceReceiptNumber
+                                                               : texts::kCannotAdvanceSalesNumber);
+            return "";
+        }
+        return next;
     }
     return "1";
 }
 
-bool IncrementDocumentNumber(const std::string& kratica) {
+bool NextCounter(const std::string& kratica, std::string& next) {
+    next.clear();
     auto splosni = OpenSplosni(texts::kCannotOpenSplosni);
     if (!splosni || !splosni->SeekExact("KRAT_TAG", "KRATICA", Bytes(kratica))) return false;
     const std::string stored = splosni->Text("STEVILKA");
     const std::string counter = TrimRight(stored);
-    const std::string next =
-        PadLeftZeros(std::to_string(CounterValue(counter) + 1), static_cast<int>(counter.size()));
+    next = PadLeftZeros(std::to_string(CounterValue(counter) + 1), static_cast<int>(counter.size()));
     // A counter cut by its field would start the numbers again from the top.
-    if (next.size() > stored.size()) return false;
-    return splosni->SetText("STEVILKA", next).ok() && splosni->Close().ok();
+    if (next.size() > stored.size()) {
+        next.clear();
+        return false;
+    }
+    return true;
+}
+
+bool StoreCounter(const std::string& kratica, const std::string& counter) {
+    auto splosni = OpenSplosni(texts::kCannotOpenSplosni);
+    if (!splosni || !splosni->SeekExact("KRAT_TAG", "KRATICA", Bytes(kratica))) return false;
+    // Stored already (a finish completed again after a crash): nothing to do.
+    if (CounterValue(TrimRight(splosni->Text("STEVILKA"))) >= CounterValue(counter)) {
+        return splosni->Close().ok();
+    }
+    Status stored = splosni->SetText("STEVILKA", counter);
+    Status closed = splosni->Close();
+    return stored.ok() && closed.ok();
+}
+
+bool IncrementDocumentNumber(const std::string& kratica) {
+    std::string next;
+    return NextCounter(kratica, next) && StoreCounter(kratica, next);
 }
 
 }  // namespace vux::store

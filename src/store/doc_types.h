@@ -34,7 +34,10 @@ bool KraticaForMenu(const std::string& menu, std::string& kratica);
 // The proposed number of the next document of that kind and type: the
 // counter + 1, zero-padded to the counter's width (which grows when needed);
 // "1" when no row has both values. Sets CurrentDocType().numberWidth. Empty
-// after "Ne morem odpreti tabele". The counter itself is not changed.
+// after "Ne morem odpreti tabele", and after "Ne morem povecati stevilke
+// dokumenta! Poklicite pomoc.." ("..pomoc!" for kind PRE) when the number
+// no longer fits the counter's field (finishing could not store it). The
+// counter itself is not changed.
 std::string NextDocumentNumber(const std::string& menu, const std::string& kratica);
 
 // "0"s prefixed until `text` is `width` long; a longer text is unchanged.
@@ -44,6 +47,13 @@ std::string PadLeftZeros(const std::string& text, int width);
 // `kratica`. False when the row is missing, when the new counter does not
 // fit its field, or after "Ne morem odpreti tabele SPLOSNI".
 bool IncrementDocumentNumber(const std::string& kratica);
+
+// The two halves of IncrementDocumentNumber, for a finish that must know the
+// new counter before it changes anything: the counter to store (false, and
+// empty, as IncrementDocumentNumber would fail before storing), and storing
+// it, which changes nothing when the stored counter is that high already.
+bool NextCounter(const std::string& kratica, std::string& next);
+bool StoreCounter(const std::string& kratica, const std::string& counter);
 
 // The decimal value of a counter text read the usual way (leading blanks, digits up
 // to the first non-digit; none gives 0).

@@ -6,6 +6,7 @@
 
 #include "store/data_table.h"
 #include "store/doc_types.h"
+#include "store/document_completion.h"
 #include "store/paths.h"
 #include "store/tables.h"
 #include "store/transfer_lock.h"
@@ -26,7 +27,9 @@ void RebuildUntrustedIndexes(std::vector<std::string>& repaired) {
     for (const char* table : kWorkTables) {
         if (!FileExists(TablePath(table) + ".DBF")) continue;
         auto opened = DataTable::Open(TablePath(table));
-        if (opened.ok()) opened->Close();
+        // A rebuilt index that cannot be stored is rebuilt again by the
+        // next open for writing; reads go on without it meanwhile.
+        if (opened.ok()) (void)opened->Close();
     }
     xbase::SetIndexRebuiltNotice(nullptr);
 }
@@ -35,7 +38,7 @@ void MatchLockToOpenDocument(std::vector<std::string>& repaired) {
     auto glavedok = OpenTableChecked(TablePath("glavedok"), false);
     if (!glavedok) return;
     const bool open = glavedok->First();
-    glavedok->Close();
+    (void)glavedok->Close();  // only read
     const bool locked = FileExists(kTransferLockFile);
     if (open == locked) return;
     if (open) {
@@ -65,9 +68,10 @@ void RaiseCountersToArchive(std::vector<std::string>& repaired) {
     for (bool on = glavearh->First(); on; on = glavearh->Next()) {
         numbers.emplace(Trim(glavearh->Text("KRATICA")), Trim(glavearh->Text("STEVILKA")));
     }
-    glavearh->Close();
+    (void)glavearh->Close();  // only read
     auto splosni = OpenTableChecked(TablePath("splosni"), false);
     if (!splosni) return;
+    std::vector<std::string> raisedTypes;
     for (bool on = splosni->First(); on; on = splosni->Next()) {
         const std::string kratica = Trim(splosni->Text("KRATICA"));
         const std::string prefix = Trim(splosni->Text("PREDPONA"));
@@ -80,9 +84,11 @@ void RaiseCountersToArchive(std::vector<std::string>& repaired) {
         if (highest == CounterValue(counter)) continue;
         const std::string raised =
             PadLeftZeros(std::to_string(highest), static_cast<int>(counter.size()));
-        if (splosni->SetText("STEVILKA", raised).ok()) repaired.push_back("splosni " + kratica);
+        if (splosni->SetText("STEVILKA", raised).ok()) raisedTypes.push_back("splosni " + kratica);
     }
-    splosni->Close();
+    // Only counters that were stored count as repaired; the others are
+    // raised again at the next start after a crash.
+    if (splosni->Close().ok()) repaired.insert(repaired.end(), raisedTypes.begin(), raisedTypes.end());
 }
 
 }  // namespace
@@ -90,6 +96,16 @@ void RaiseCountersToArchive(std::vector<std::string>& repaired) {
 std::vector<std::string> RepairAfterCrash() {
     std::vector<std::string> repaired;
     RebuildUntrustedIndexes(repaired);
+    // A finish or cancel that the crash interrupted, before the lock and the
+    // counters are matched to what it leaves.
+    const PendingDocument pending = CompletePendingDocument();
+    if (pending == PendingDocument::Completed || pending == PendingDocument::RolledBack) {
+        repaired.push_back("dokument.int");
+    }
+    if (auto working = HostPath(std::string(kDocumentIntentFile) + ".new"); working.ok()) {
+        // A record that was never put in place: nothing had begun.
+        (void)files::Remove(working.value());
+    }
     MatchLockToOpenDocument(repaired);
     RaiseCountersToArchive(repaired);
     return repaired;
@@ -99,13 +115,16 @@ bool MarkRunning() {
     auto mark = HostPath(kRunningMark);
     if (!mark.ok()) return false;
     const bool there = files::Exists(mark.value());
-    if (!there) files::WriteAll(mark.value(), "");
+    // Without the mark a crash of this run goes unrepaired at the next
+    // start until the next one that finds it; nothing to tell the user now.
+    if (!there) (void)files::WriteAll(mark.value(), "");
     return there;
 }
 
 void ClearRunningMark() {
     auto mark = HostPath(kRunningMark);
-    if (mark.ok()) files::Remove(mark.value());
+    // A mark that stays only makes the next start look for repairs.
+    if (mark.ok()) (void)files::Remove(mark.value());
 }
 
 }  // namespace vux::store

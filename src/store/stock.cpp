@@ -9,24 +9,44 @@
 
 namespace vux::store {
 
-bool AdjustStock(const std::string& artikel, double quantity) {
-    if (quantity == 0) return true;
+StockMove MoveStock(const std::string& artikel, double quantity) {
+    if (quantity == 0) return StockMove::Moved;
+    auto& messages = window::CurrentMessages();
     auto zaloga = OpenTableChecked(TablePath("zaloga"), false);
     if (!zaloga) {
-        window::CurrentMessages().Show(texts::kCannotOpenTable);
-        return false;
+        messages.Show(texts::kCannotOpenTable);
+        return StockMove::Failed;
     }
     const std::string code = CurrentCodePage().FromUtf8(artikel);
     if (zaloga->SeekExact("ART_TAG", "ARTIKEL", code)) {
         Status stored = zaloga->SetNumber("ZALOGA", zaloga->Number("ZALOGA") + quantity);
-        return zaloga->Close().ok() && stored.ok();
+        Status closed = zaloga->Close();
+        if (!stored.ok() || !closed.ok()) {
+            messages.Show(texts::kStockNotWritten);
+            return StockMove::Failed;
+        }
+        return StockMove::Moved;
     }
-    if (state::CurrentSettings().zalogaMinus && zaloga->AppendBlank().ok()) {
-        zaloga->SetText("ARTIKEL", code);
-        zaloga->SetNumber("ZALOGA", quantity);
+    if (!state::CurrentSettings().zalogaMinus) {
+        // Only read: closing has nothing to store.
+        (void)zaloga->Close();
+        return StockMove::NoRow;
     }
-    zaloga->Close();
-    return false;
+    // Stored in one write: never a blank row that no article finds.
+    Status s = zaloga->AppendWhole([&](DataTable& row) {
+        Status set = row.SetText("ARTIKEL", code);
+        return set.ok() ? row.SetNumber("ZALOGA", quantity) : set;
+    });
+    Status closed = zaloga->Close();
+    if (!s.ok() || !closed.ok()) {
+        messages.Show(texts::kStockNotWritten);
+        return StockMove::Failed;
+    }
+    return StockMove::NoRow;
+}
+
+bool AdjustStock(const std::string& artikel, double quantity) {
+    return MoveStock(artikel, quantity) == StockMove::Moved;
 }
 
 }  // namespace vux::store

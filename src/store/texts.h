@@ -24,4 +24,18 @@ inline constexpr const char* kCannotAdvanceSalesNumber =
 inline constexpr const char* kCannotAdvanceReceiptNumber =
     "Ne morem povecati stevilke dokumenta! Poklicite pomoc!";
 
+
+// Finishing and cancelling under an intent record (store/documents.cpp).
+// Nothing changed: the document stays open as it was.
+inline constexpr const char* kFinishFailed = "Dokumenta ne morem zakljuciti, ostaja odprt.";
+inline constexpr const char* kCancelFailed = "Dokumenta ne morem preklicati, ostaja odprt.";
+// Part of the work is done; the rest is done before the next document.
+inline constexpr const char* kFinishIncomplete =
+    "Dokument je v arhivu, zakljucevanje pa ni koncano. Program ga bo dokoncal.";
+inline constexpr const char* kCancelIncomplete =
+    "Preklic dokumenta ni koncan. Program ga bo dokoncal.";
+inline constexpr const char* kIntentUnreadable = "Ne morem prebrati datoteke dokument.int";
+// A stock row was found (or was to be made) but could not be written.
+inline constexpr const char* kStockNotWritten = "Ne morem zapisati zaloge";
+
 }  // namespace vux::store::texts

@@ -229,7 +229,7 @@ Verdicts CheckInvariants(const fs::path& root, const std::string& transferDevice
             if (e.path().extension() == ".vuxnew") v.hostWhole += e.path().filename().string() + " left; ";
         }
     }
-    for (const char* record : {"prenos.int", "prazni.int"}) {
+    for (const char* record : {"prenos.int", "prazni.int", "dokument.int"}) {
         if (fs::exists(DataFolder(root) / record)) v.hostWhole += std::string(record) + " left; ";
     }
     return v;

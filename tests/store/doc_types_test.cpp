@@ -92,59 +92,43 @@ TEST_F(DocTypes, IncrementStoresThePaddedCounterAndProposalFollows) {
     EXPECT_TRUE(device.Texts().empty());
 }
 
-TEST_F(DocTypes, CounterThatWouldOverflowItsFieldIsNotAdvanced) {
-    device.MakeTable("splosni", {{{"MENU", "IZD"}, {"KRATICA", "RAC"}, {"STEVILKA", "999999"}}});
-    EXPECT_EQ(NextDocumentNumber("IZD", "RAC"), "1000000");
-    EXPECT_FALSE(IncrementDocumentNumber("RAC"));
-    EXPECT_EQ(device.Rows("splosni")[0], "IZD|RAC||999999|||||");
+// A number whose counter could not be stored would be proposed to every
+// later document of the type: the proposal says so and gives none.
+TEST_F(DocTypes, CounterThatWouldOverflowItsFieldIsRefused) {
+    struct Case {
+        const char* menu;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"IZD", "Ne morem povecati stevilke dokumenta! Poklicite pomoc.."},
+        {"PRE", "Ne morem povecati stevilke dokumenta! Poklicite pomoc!"},
+    };
+    for (const Case& c : cases) {
+        device.MakeTable("splosni", {{{"MENU", c.menu}, {"KRATICA", "RAC"}, {"STEVILKA", "999999"}}});
+        device.messages().Clear();
+        EXPECT_EQ(NextDocumentNumber(c.menu, "RAC"), "");
+        EXPECT_EQ(device.Texts(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(IncrementDocumentNumber("RAC"));
+        EXPECT_EQ(device.Rows("splosni")[0], std::string(c.menu) + "|RAC||999999|||||");
+    }
 }
 
-TEST_F(DocTypes, LoadDocumentTypeFillsTheRecord) {
-    ASSERT_TRUE(LoadDocumentType("RAC"));
-    DocumentType& t = CurrentDocType();
-    EXPECT_EQ(t.stockSign, -1);
-    EXPECT_EQ(t.predpona, "05");
-    EXPECT_EQ(t.kratica, "RAC");
-    EXPECT_EQ(t.nextNumber, "124");
-    EXPECT_EQ(t.lokValuta, "EUR");
-    EXPECT_EQ(t.opis, "Racun");
-
-    // Empty currency and an unknown stock sign keep what the record held.
-    ASSERT_TRUE(LoadDocumentType("ODP"));
-    EXPECT_EQ(t.stockSign, -1);
-    EXPECT_EQ(t.lokValuta, "EUR");
-    EXPECT_EQ(t.opis, "Racun");
-    EXPECT_EQ(t.kratica, "ODP");
-    EXPECT_EQ(t.predpona, "");
-    EXPECT_EQ(t.nextNumber, "8");
-
-    ASSERT_TRUE(LoadDocumentType("PRE"));
-    EXPECT_EQ(t.stockSign, 1);
-    ASSERT_TRUE(LoadDocumentType("RACUN"));
-    EXPECT_EQ(t.stockSign, 0);
-    EXPECT_EQ(t.lokValuta, "USD");
-
-    EXPECT_FALSE(LoadDocumentType("RA"));
-    EXPECT_EQ(t.kratica, "RACUN");
-    EXPECT_TRUE(device.Texts().empty());
-}
-
-TEST_F(DocTypes, MenuAndKraticaLookUps) {
-    EXPECT_EQ(MenuForKratica("RAC"), "IZD");
-    EXPECT_EQ(MenuForKratica("DOB"), "PRN");
-    EXPECT_EQ(MenuForKratica("RA"), "");
-    EXPECT_EQ(MenuForKratica("RACU"), "");
-    // Headers keep five characters of a longer type's code: the cut form still
-    // finds its type, a shorter code never does.
-    EXPECT_EQ(MenuForKratica("DOBAV"), "PRN");
-    EXPECT_EQ(MenuForKratica("DOBA"), "");
-    ASSERT_TRUE(LoadDocumentType("DOBAV"));
-    EXPECT_EQ(CurrentDocType().kratica, "DOBAVNICA");
-    std::string kratica;
-    EXPECT_TRUE(KraticaForMenu("PRE", kratica));
-    EXPECT_EQ(kratica, "PRE");
-    EXPECT_FALSE(KraticaForMenu("PR", kratica));
-    EXPECT_EQ(kratica, "PRE");
+// The first type of a kind, in MENU_TAG order; a kind is a whole value.
+TEST_F(DocTypes, KraticaForMenuTakesTheFirstTypeOfItsKind) {
+    struct Case {
+        const char* menu;
+        bool found;
+        const char* kratica;
+    };
+    const Case cases[] = {
+        {"IZD", true, "RACUN"}, {"PRN", true, "DOB"}, {"PRE", true, "PRE"},
+        {"IZ", false, ""},      {"XYZ", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string kratica;
+        EXPECT_EQ(KraticaForMenu(c.menu, kratica), c.found) << c.menu;
+        EXPECT_EQ(kratica, c.kratica) << c.menu;
+    }
     EXPECT_TRUE(device.Texts().empty());
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "open_document_fixture.h"
+#include "store/data_table.h"
 #include "store/paths.h"
 #include "state/settings.h"
 #include "store/transfer_lock.h"
@@ -13,76 +15,8 @@
 namespace vux::store {
 namespace {
 
-void SetNegativeStock(bool allowed) {
-    state::Settings s;
-    s.zalogaMinus = allowed;
-    state::SetCurrentSettings(s);
-}
-
 namespace fs = std::filesystem;
 using vux::testing::TestDevice;
-
-// A device with one open document of type `kratica`: a header and two lines
-// (article 100 x2, article 200 x5), stock 100: 2, no stock row for 200.
-class OpenDocument : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        CurrentDocType() = DocumentType{};
-        device.MakeRequiredTables();
-        device.MakeTable("splosni", {{{"MENU", "IZD"},
-                                      {"KRATICA", "RAC"},
-                                      {"PREDPONA", "05"},
-                                      {"STEVILKA", "000123"},
-                                      {"V_ZALOGO", "-"}},
-                                     {{"MENU", "PRE"},
-                                      {"KRATICA", "PREVZEM"},
-                                      {"PREDPONA", "05"},
-                                      {"STEVILKA", "0041"},
-                                      {"V_ZALOGO", "+"}}});
-        device.MakeTable("zaloga", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}},
-                                    {{"ARTIKEL", "1000"}, {"ZALOGA", "9"}}});
-        device.MakeTable("prenos", {{{"ARTIKEL", "100"}, {"KOLICINA", "2"}}});
-        // An earlier document already in the archive.
-        device.MakeTable("glavearh", {{{"STEVILKA", "05RAC000122"}, {"KUPEC", "K1"}}});
-        device.MakeTable("vseb_arh", {{{"STEVILKA", "05RAC000122"}, {"ARTIKEL", "100"}}});
-    }
-
-    void OpenDoc(const std::string& kratica, const std::string& number) {
-        const std::string cut = kratica.substr(0, 5);
-        device.MakeTable("glavedok", {{{"STEVILKA", number},
-                                       {"KUPEC", "K7"},
-                                       {"DAT_VNOS", "3/4/2025"},
-                                       {"URA_VNOS", "9:5"},
-                                       {"DAT_IZPIS", "3/4/2025"},
-                                       {"URA_IZPIS", "9:7"},
-                                       {"KRATICA", cut},
-                                       {"ZNESEK", "123.45"},
-                                       {"TIP_PLAC", "G"}}});
-        device.MakeTable("vsebdok", {{{"STEVILKA", number},
-                                      {"KRATICA", cut},
-                                      {"ARTIKEL", "100"},
-                                      {"KOLICINA", "2"},
-                                      {"CENA", "10.5"},
-                                      {"RABAT", "5"},
-                                      {"MARZA", "12.5"},
-                                      {"MPC", "13.99"},
-                                      {"DAVEK", "22"},
-                                      {"POZICIJA", "1"}},
-                                     {{"STEVILKA", number},
-                                      {"KRATICA", cut},
-                                      {"ARTIKEL", "200"},
-                                      {"KOLICINA", "5"},
-                                      {"CENA", "1"},
-                                      {"DAVEK", "9.5"},
-                                      {"POZICIJA", "2"}}});
-        ASSERT_TRUE(SetTransferLock());
-        ASSERT_TRUE(LoadDocumentType(kratica));
-    }
-
-    bool Locked() const { return fs::exists(device.DataFolder() / "vux.rdy"); }
-
-    TestDevice device;
-};
 
 TEST_F(OpenDocument, GetOpenDocument) {
     std::string kratica = "x", menu = "x";
@@ -155,30 +89,105 @@ TEST_F(OpenDocument, ReceiptWithoutStockTableChangesNothing) {
     EXPECT_EQ(NextDocumentNumber("PRE", "PREVZEM"), "0042");
 }
 
-TEST_F(OpenDocument, StockThatCannotBeStoredUndoesTheWholeReceipt) {
-    OpenDoc("PREVZEM", "05PREVZ0042");
-    // 999998 + 5 does not fit ZALOGA (N10.3): the second line fails after the
-    // first has raised article 100 and both lines reached the archive.
-    device.MakeTable("zaloga", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}},
-                                {{"ARTIKEL", "200"}, {"ZALOGA", "999998"}}});
-    EXPECT_FALSE(FinishReceivingDocument());
-    EXPECT_EQ(device.Rows("zaloga"), (std::vector<std::string>{"100|2.000|", "200|999998.000|"}));
-    EXPECT_EQ(device.Rows("glavearh").size(), 1u);
-    EXPECT_EQ(device.Rows("vseb_arh").size(), 1u);
-    EXPECT_EQ(device.Rows("vsebdok").size(), 2u);
-    EXPECT_EQ(device.Rows("glavedok").size(), 1u);
-    EXPECT_TRUE(Locked());
+// Finishing a receipt moves stock by its type's sign; lines without a
+// quantity move nothing and make no row; a stock value that cannot be stored
+// takes the whole receipt back, rows it made included.
+TEST_F(OpenDocument, ReceiptStockByTheTypesSign) {
+    struct Case {
+        const char* sign;                  // V_ZALOGO of the receipt's type
+        std::vector<TestDevice::Row> stock;  // zaloga before
+        bool finished;
+        std::vector<std::string> after;    // zaloga after
+    };
+    const Case cases[] = {
+        {"+", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}}}, true, {"100|4.000|", "200|5.000|"}},
+        {"-", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}}}, true, {"100|0.000|", "200|-5.000|"}},
+        // "0": rows are made all the same, holding 0.
+        {"0", {{{"ARTIKEL", "100"}, {"ZALOGA", "2"}}}, true, {"100|2.000|", "200|0.000|"}},
+        // 999998 + 5 does not fit ZALOGA (N10.3): row 100, made for the
+        // first line, goes again with everything else.
+        {"+", {{{"ARTIKEL", "200"}, {"ZALOGA", "999998"}}}, false, {"200|999998.000|"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        OpenDoc("PREVZEM", "05PREVZ0042");
+        device.MakeTable("splosni", {{{"MENU", "PRE"},
+                                      {"KRATICA", "PREVZEM"},
+                                      {"STEVILKA", "0041"},
+                                      {"V_ZALOGO", c.sign}}});
+        device.MakeTable("zaloga", c.stock);
+        // A third line without a quantity, of an article without a row.
+        {
+            auto vsebdok = DataTable::Open(TablePath("vsebdok"));
+            ASSERT_TRUE(vsebdok.ok());
+            ASSERT_TRUE(vsebdok->AppendWhole([](DataTable& l) {
+                                   Status s = l.SetText("STEVILKA", "05PREVZ0042");
+                                   return s.ok() ? l.SetText("ARTIKEL", "300") : s;
+                               }).ok());
+            ASSERT_TRUE(vsebdok->Close().ok());
+        }
+        device.messages().Clear();
+        EXPECT_EQ(FinishReceivingDocument(), c.finished) << c.sign;
+        EXPECT_EQ(device.Rows("zaloga"), c.after) << c.sign;
+        EXPECT_EQ(device.Rows("glavearh").size(), c.finished ? 2u : 1u) << c.sign;
+        EXPECT_EQ(device.Rows("vseb_arh").size(), c.finished ? 4u : 1u) << c.sign;
+        EXPECT_EQ(device.RecordCount("vsebdok"), c.finished ? 0u : 3u) << c.sign;
+        EXPECT_EQ(Locked(), !c.finished) << c.sign;
+        EXPECT_EQ(device.Texts().empty(), c.finished) << c.sign;
+        EXPECT_FALSE(fs::exists(device.DataFolder() / "dokument.int")) << c.sign;
+    }
 }
 
-TEST_F(OpenDocument, ReceiptWithoutPrenosStillEndsTheDocument) {
+// The open document's own type is counted and gives the sign, whatever
+// type was loaded last, also none at all (the transfer finishes without
+// loading one); a splosni row without KRATICA is never touched.
+TEST_F(OpenDocument, FinishUsesTheOpenDocumentsOwnType) {
+    struct Case {
+        const char* loaded;  // the type in CurrentDocType; "" none
+    };
+    for (const Case& c : {Case{""}, Case{"RAC"}}) {
+        SetUp();
+        device.MakeTable("splosni", {{{"MENU", "IZD"}, {"KRATICA", ""}, {"STEVILKA", "000007"}},
+                                     {{"MENU", "IZD"},
+                                      {"KRATICA", "RAC"},
+                                      {"STEVILKA", "000123"},
+                                      {"V_ZALOGO", "-"}},
+                                     {{"MENU", "PRE"},
+                                      {"KRATICA", "PREVZEM"},
+                                      {"STEVILKA", "0041"},
+                                      {"V_ZALOGO", "+"}}});
+        OpenDoc("PREVZEM", "05PREVZ0042");
+        CurrentDocType() = DocumentType{};
+        if (*c.loaded) ASSERT_TRUE(LoadDocumentType(c.loaded));
+        EXPECT_TRUE(FinishReceivingDocument()) << c.loaded;
+        EXPECT_EQ(device.Rows("splosni"),
+                  (std::vector<std::string>{"IZD|||000007|||||", "IZD|RAC||000123||-|||",
+                                            "PRE|PREVZEM||0042||+|||"}))
+            << c.loaded;
+        EXPECT_EQ(device.Rows("zaloga"),
+                  (std::vector<std::string>{"100|4.000|", "1000|9.000|", "200|5.000|"}))
+            << c.loaded;
+        EXPECT_TRUE(device.Texts().empty()) << c.loaded;
+    }
+}
+
+TEST_F(OpenDocument, ReceiptWithoutPrenosEndsTheDocumentAndSaysSo) {
     OpenDoc("PREVZEM", "05PREVZ0042");
     fs::remove(device.DataFolder() / "prenos.dbf");
-    EXPECT_TRUE(FinishReceivingDocument());
+    // Finished, but not done: the host's goods could not be removed.
+    EXPECT_FALSE(FinishReceivingDocument());
     EXPECT_EQ(device.Texts(), std::vector<std::string>{
                                   "Ne morem odpreti tabele prenos in brisati prenesene artikle"});
     EXPECT_EQ(device.RecordCount("glavedok"), 0u);
+    EXPECT_EQ(device.Rows("glavearh").size(), 2u);
     EXPECT_FALSE(Locked());
     EXPECT_EQ(NextDocumentNumber("PRE", "PREVZEM"), "0043");  // never the same number twice
+    // Nothing is left to do again: a second finish archives nothing more.
+    device.messages().Clear();
+    EXPECT_TRUE(FinishReceivingDocument());
+    EXPECT_EQ(device.Rows("glavearh").size(), 2u);
+    EXPECT_EQ(NextDocumentNumber("PRE", "PREVZEM"), "0043");
+    EXPECT_TRUE(device.Texts().empty());
 }
 
 TEST_F(OpenDocument, MissingWorkingTableLeavesEverything) {
@@ -204,24 +213,45 @@ TEST_F(OpenDocument, MissingWorkingTableLeavesEverything) {
     }
 }
 
-TEST_F(OpenDocument, CounterFailureAfterArchiving) {
+// A document whose number cannot be counted is refused before anything is
+// archived: its type is gone from splosni, or the next counter would not
+// fit the field (it would start again from the top).
+TEST_F(OpenDocument, CounterThatCannotAdvanceRefusesBeforeArchiving) {
     struct Case {
         bool receipt;
+        const char* counter;  // the type's STEVILKA; nullptr: no row for the type
         const char* message;
     };
     const Case cases[] = {
-        {false, "Ne morem povecati stevilke dokumenta! Poklicite pomoc.."},
-        {true, "Ne morem povecati stevilke dokumenta! Poklicite pomoc!"},
+        {false, nullptr, "Ne morem povecati stevilke dokumenta! Poklicite pomoc.."},
+        {true, nullptr, "Ne morem povecati stevilke dokumenta! Poklicite pomoc!"},
+        {false, "999999", "Ne morem povecati stevilke dokumenta! Poklicite pomoc.."},
+        {true, "999999", "Ne morem povecati stevilke dokumenta! Poklicite pomoc!"},
     };
     for (const Case& c : cases) {
         SetUp();
         OpenDoc(c.receipt ? "PREVZEM" : "RAC", "05X");
-        CurrentDocType().kratica = "GONE";  // no row to advance
+        const std::string kratica = c.receipt ? "PREVZEM" : "RAC";
+        if (c.counter) {
+            device.MakeTable("splosni", {{{"MENU", c.receipt ? "PRE" : "IZD"},
+                                          {"KRATICA", kratica},
+                                          {"STEVILKA", c.counter},
+                                          {"V_ZALOGO", "+"}}});
+        } else {
+            device.MakeTable("splosni", {{{"MENU", "IZD"}, {"KRATICA", "OTHER"}, {"STEVILKA", "1"}}});
+        }
+        const std::vector<std::string> types = device.Rows("splosni");
         device.messages().Clear();
         EXPECT_FALSE(c.receipt ? FinishReceivingDocument() : FinishDocument());
         EXPECT_EQ(device.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(device.RecordCount("glavedok"), 0u);
-        EXPECT_EQ(device.Rows("glavearh").size(), 2u);
+        EXPECT_EQ(device.RecordCount("glavedok"), 1u);
+        EXPECT_EQ(device.RecordCount("vsebdok"), 2u);
+        EXPECT_EQ(device.Rows("glavearh").size(), 1u);
+        EXPECT_EQ(device.Rows("vseb_arh").size(), 1u);
+        EXPECT_EQ(device.Rows("zaloga"), (std::vector<std::string>{"100|2.000|", "1000|9.000|"}));
+        EXPECT_EQ(device.Rows("splosni"), types);
+        EXPECT_TRUE(Locked());
+        EXPECT_FALSE(fs::exists(device.DataFolder() / "dokument.int"));
     }
 }
 

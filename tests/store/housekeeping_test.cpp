@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/faulty_file_system.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "store/customers.h"
 #include "store/paths.h"
@@ -81,6 +83,20 @@ TEST(TransferLock, Life) {
     EXPECT_FALSE(fs::exists(lock));
     ReleaseTransferLock();  // nothing to delete, nothing said
     EXPECT_TRUE(device.Texts().empty());
+}
+
+// The lock is made once: setting it while it is there writes nothing (the
+// host may be reading it).
+TEST(TransferLock, MadeOnce) {
+    TestDevice device;
+    io::FaultyFileSystem counter(io::DiskFileSystem());
+    io::ScopedFileSystem scoped(counter);
+    EXPECT_TRUE(SetTransferLock());
+    EXPECT_GT(counter.counted(), 0u);
+    const uint64_t made = counter.counted();
+    EXPECT_TRUE(SetTransferLock());
+    EXPECT_EQ(counter.counted(), made);
+    EXPECT_EQ(files::ReadAll(device.DataFolder() / "vux.rdy").value(), "LOCK");
 }
 
 TEST(TransferLock, FailuresAreSaid) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/faulty_file_system.h"
+#include "platform/file_system.h"
 #include "store/catalogue.h"
 #include "store/data_table.h"
 #include "store/paths.h"
@@ -55,6 +57,40 @@ TEST_F(Stock, AdjustStock) {
         EXPECT_EQ(device.Rows("zaloga"), c.rows) << c.artikel << " " << c.quantity;
     }
     EXPECT_TRUE(device.Texts().empty());
+}
+
+// A row that cannot be written is not "no stock row": the change is
+// refused, said, and leaves the table as it was (no half-made row).
+TEST_F(Stock, AFailedWriteIsToldApartFromAMissingRow) {
+    struct Case {
+        bool zalogaMinus;
+        const char* artikel;
+        bool fail;
+        StockMove move;
+        std::vector<std::string> messages;
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> unchanged = {"123|10.000|", "A-7|2.500|"};
+    const Case cases[] = {
+        {false, "123", true, StockMove::Failed, {"Ne morem zapisati zaloge"}, unchanged},
+        {true, "12", true, StockMove::Failed, {"Ne morem zapisati zaloge"}, unchanged},
+        {false, "12", true, StockMove::NoRow, {}, unchanged},  // nothing to write
+        {false, "12", false, StockMove::NoRow, {}, unchanged},
+        {false, "123", false, StockMove::Moved, {}, {"123|11.000|", "A-7|2.500|"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetNegativeStock(c.zalogaMinus);
+        device.messages().Clear();
+        {
+            io::FaultyFileSystem faulty(io::DiskFileSystem(),
+                                        {io::kOpWrite, c.fail ? 1u : 0u, io::FaultAction::Fail, true});
+            io::ScopedFileSystem scoped(faulty);
+            EXPECT_EQ(MoveStock(c.artikel, 1), c.move) << c.artikel;
+        }
+        EXPECT_EQ(device.Texts(), c.messages) << c.artikel;
+        EXPECT_EQ(device.Rows("zaloga"), c.rows) << c.artikel;
+    }
 }
 
 TEST_F(Stock, WithoutTheTable) {
