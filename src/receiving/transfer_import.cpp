@@ -35,16 +35,17 @@ class ArticleIndex {
     std::optional<store::DataTable> artikli_;
 };
 
-// Appends the line whole or not at all.
+// Appends the line whole or not at all: the record is filled in memory and
+// stored in one write, so a crash never leaves a blank or half line.
 bool AppendLine(store::DataTable& vsebdok, const std::string& number,
                 const std::string& kratica, const std::string& code, double quantity) {
-    const uint32_t before = vsebdok.RecordCount();
-    Status s = vsebdok.AppendBlank();
-    if (s.ok()) s = vsebdok.SetText("STEVILKA", number);
-    if (s.ok()) s = vsebdok.SetText("KRATICA", kratica);
-    if (s.ok()) s = vsebdok.SetText("ARTIKEL", code);
-    if (s.ok()) s = vsebdok.SetNumber("KOLICINA", quantity);
-    if (!s.ok()) vsebdok.DeleteRecordsFrom(before + 1);
+    Status s = vsebdok.AppendWhole([&](store::DataTable& line) {
+        Status set = line.SetText("STEVILKA", number);
+        if (set.ok()) set = line.SetText("KRATICA", kratica);
+        if (set.ok()) set = line.SetText("ARTIKEL", code);
+        if (set.ok()) set = line.SetNumber("KOLICINA", quantity);
+        return set;
+    });
     return s.ok();
 }
 
