@@ -5,10 +5,14 @@
 // The tables (1,000,000 records of the articles layout by default, or
 // VUX_BENCH_RECORDS) are made once per run in a temporary folder.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -114,6 +118,58 @@ void FullScanFilter_sqlite(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * d.records);
 }
 
+// The floor of a filtered scan: a plain memcmp of every record's NAZIV
+// bytes against the prefix, over the same file mapped once (pages warm).
+void FullScanFilter_memcmp(benchmark::State& state) {
+    const Data& d = TheData();
+    uint32_t offset = 0, recordLength = 0, headerLength = 0;
+    {
+        auto t = Table::Open(d.table, OpenOptions{true});
+        const FieldInfo& naziv = (*t)->FieldAt((*t)->FieldNumber("NAZIV"));
+        offset = naziv.offset;
+        recordLength = (*t)->layout().recordLength;
+        headerLength = (*t)->layout().headerLength;
+    }
+    int fd = ::open(d.table.c_str(), O_RDONLY);
+    struct stat st {};
+    ::fstat(fd, &st);
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    const char* records = static_cast<const char*>(map) + headerLength;
+    const size_t prefix = std::strlen(kPrefix);
+    uint32_t matches = 0;
+    for (auto _ : state) {
+        matches = 0;
+        const char* p = records + offset;
+        for (uint32_t i = 0; i < d.records; ++i, p += recordLength)
+            matches += std::memcmp(p, kPrefix, prefix) == 0;
+        benchmark::DoNotOptimize(matches);
+    }
+    ::munmap(map, size);
+    state.counters["matches"] = matches;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * d.records);
+}
+
+// The first scan in a fresh process: the table opened, its matches counted
+// once, closed (nothing of the table stays mapped between iterations).
+void FirstScanFilter_vux(benchmark::State& state) {
+    const Data& d = TheData();
+    uint32_t matches = 0;
+    for (auto _ : state) {
+        auto t = Table::Open(d.table, OpenOptions{true});
+        auto rel = Relation::Create(**t);
+        auto q = Query::Create(**rel, std::string("NAZIV = '") + kPrefix + "'");
+        matches = (*q)->Count().value();
+        benchmark::DoNotOptimize(matches);
+        q->reset();
+        rel->reset();
+        (*t)->Close();
+    }
+    state.counters["matches"] = matches;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * d.records);
+}
+
 void OpenTable_vux(benchmark::State& state) {
     const Data& d = TheData();
     for (auto _ : state) {
@@ -144,6 +200,8 @@ void OpenTable_sqlite(benchmark::State& state) {
 
 BENCHMARK(FullScanFilter_vux)->Name("FullScanFilter/vux")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullScanFilter_sqlite)->Name("FullScanFilter/sqlite")->Unit(benchmark::kMillisecond);
+BENCHMARK(FullScanFilter_memcmp)->Name("FullScanFilter/memcmp")->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstScanFilter_vux)->Name("FirstScanFilter/vux")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenTable_vux)->Name("OpenTable/vux")->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenTable_sqlite)->Name("OpenTable/sqlite")->Unit(benchmark::kMicrosecond);
 

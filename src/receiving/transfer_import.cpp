@@ -36,7 +36,8 @@ class ArticleIndex {
     std::optional<store::DataTable> artikli_;
 };
 
-// Appends the line whole or not at all.
+// Appends the line whole or not at all: the record is filled in memory and
+// stored in one write, so a crash never leaves a blank or half line.
 bool AppendLine(store::DataTable& vsebdok, const std::string& number,
                 const std::string& kratica, const std::string& code, double quantity) {
     return store::AppendRecord(vsebdok, {{"STEVILKA", number},

@@ -6,10 +6,8 @@
 namespace vux::reports {
 
 bool FinishPrintout(print::CPrintJob& job, int rows, Output output) {
-    if (output == Output::Preview) {
-        job.LayOutPagedReport(rows);
-        return true;
-    }
+    // A printout past the bound is refused (the job says so) for the screen too.
+    if (output == Output::Preview) return job.LayOutPagedReport(rows);
     return job.PrintPagedReport(rows);
 }
 

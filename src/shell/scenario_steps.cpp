@@ -1,11 +1,13 @@
 #include "shell/scenario_steps.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/codepage.h"
 #include "platform/device_root.h"
 #include "platform/files.h"
 #include "shell/device_setup.h"
+#include "window/window_system.h"
 #include "xbase/table.h"
 
 namespace vux::shell {
@@ -296,14 +298,34 @@ void AddVuxSteps(window::Scenario& scenario, PlayState& state) {
     });
 
     scenario.AddVerb("screenshot", [&state](const ScenarioLine& line) -> Result<ScriptStep> {
-        if (Status s = ExpectWords(line, 2, 2, "screenshot <name>"); !s.ok()) return s;
+        const char* usage = "screenshot <name> [at-update <n>]";
+        if (Status s = ExpectWords(line, 2, 4, usage); !s.ok()) return s;
         std::string name = line.words[1];
+        int atUpdate = 0;
+        if (line.words.size() > 2) {
+            if (line.words.size() != 4 || line.words[2] != "at-update")
+                return Status::InvalidArgument(At(line) + "usage: " + usage);
+            Result<int> n = window::ParseInt(line, line.words[3]);
+            if (!n.ok()) return n.status();
+            if (*n < 1) return Status::InvalidArgument(At(line) + "at-update counts from 1");
+            atUpdate = *n;
+        }
         ScriptStep step;
         step.line = line.line;
         step.text = line.text;
         // Needs the window up, so it runs inside the program; headless it does nothing.
-        step.action = [&state, name](window::Window*) {
-            return state.screenshot ? state.screenshot(name) : Status::Ok();
+        step.action = [&state, name, atUpdate](window::Window*) -> Status {
+            if (!state.screenshot) return Status::Ok();
+            if (atUpdate == 0) return state.screenshot(name);
+            // Taken in the middle of the next long operation: at its
+            // atUpdate-th screen update (an import's progress, say).
+            auto left = std::make_shared<int>(atUpdate);
+            window::SetUpdateScreenListener([&state, name, left] {
+                if (--*left > 0) return;
+                window::SetUpdateScreenListener({});
+                (void)state.screenshot(name);  // a failed picture shows as a missing file
+            });
+            return Status::Ok();
         };
         return step;
     });

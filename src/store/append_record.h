@@ -21,10 +21,9 @@ struct FieldValue {
     std::optional<double> number;
 };
 
-// Appends a record holding `values`, made current. When a value cannot be
-// set the record is taken back and that failure returned. When even taking
-// it back fails, the error says so (the table then holds the record only
-// partly filled): callers report it like any failed write.
+// Appends a record holding `values`, made current, in one write: when a
+// value cannot be set or the write fails, nothing is appended and that
+// failure is returned.
 Status AppendRecord(DataTable& table, std::span<const FieldValue> values);
 inline Status AppendRecord(DataTable& table, std::initializer_list<FieldValue> values) {
     return AppendRecord(table, std::span<const FieldValue>(values.begin(), values.size()));

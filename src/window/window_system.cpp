@@ -9,6 +9,10 @@ WindowSystem*& Installed() {
     static WindowSystem* system = nullptr;
     return system;
 }
+std::function<void()>& UpdateListener() {
+    static std::function<void()> listener;
+    return listener;
+}
 }  // namespace
 
 WindowSystem& CurrentWindowSystem() {
@@ -31,6 +35,12 @@ ScopedWindowSystem::~ScopedWindowSystem() {
 
 void UpdateScreen() {
     CurrentWindowSystem().UpdateScreen();
+    // A copy: the listener may remove itself.
+    if (auto listener = UpdateListener()) listener();
+}
+
+void SetUpdateScreenListener(std::function<void()> listener) {
+    UpdateListener() = std::move(listener);
 }
 
 }  // namespace vux::window

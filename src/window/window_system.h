@@ -41,6 +41,10 @@ class WindowSystem {
 // each time, so callers keep to what the eye can follow.
 void UpdateScreen();
 
+// Called after every UpdateScreen (a scenario catching a long operation
+// half way, for a picture of it); empty to remove it.
+void SetUpdateScreenListener(std::function<void()> listener);
+
 // The window system in force. Until one is installed: a headless system
 // without a driver, on which every modal run ends at once as aborted.
 WindowSystem& CurrentWindowSystem();

@@ -165,6 +165,7 @@ void DbfFile::Remap(uint64_t minimumLength) {
     mapped_ = nullptr;
     mappedLength_ = 0;
     ++generation_;  // handles drop pointers into the old mapping
+    plainPasses_.clear();
     if (minimumLength == 0) return;
     uint64_t length = std::max<uint64_t>(minimumLength * 2, uint64_t(1) << 24);
     mapped_ = file_->Map(length);
@@ -251,6 +252,33 @@ Status DbfFile::ReadRecords(uint32_t first, uint32_t count, char* out) const {
     }
     if (inFile == 0) return Status::Ok();
     return PRead(out, inFile * rl, RecordOffset(first));
+}
+
+Result<const char*> DbfFile::ScanRecords(uint32_t first, uint32_t& count,
+                                         std::vector<char>& buffer) {
+    const uint32_t rl = layout_.recordLength;
+    const uint64_t at = RecordOffset(first);
+    const size_t region = static_cast<size_t>(at >> kScanRegionBits);
+    const bool inPending = !pending_.empty() && first >= pendingFirst_;
+    if (inPending || (region < plainPasses_.size() && plainPasses_[region] >= 2)) {
+        if (const char* run = MappedRun(first, count)) return run;
+    }
+    // Plain reads up to the end of the region (at least one record), in
+    // blocks that stay in the processor's cache while they are tested.
+    constexpr uint64_t kBlock = uint64_t(1) << 18;
+    const uint64_t regionEnd = (uint64_t(region) + 1) << kScanRegionBits;
+    uint64_t bytes = std::min<uint64_t>(kBlock, regionEnd > at ? regionEnd - at : rl);
+    count = std::min<uint32_t>(count, std::max<uint32_t>(1, static_cast<uint32_t>(bytes / rl)));
+    buffer.resize(static_cast<size_t>(count) * rl);
+    Status s = ReadRecords(first, count, buffer.data());
+    if (!s.ok()) return s;
+    // A pass is counted where it enters the region.
+    const uint64_t regionStart = uint64_t(region) << kScanRegionBits;
+    if (mapped_ && at < regionStart + rl) {
+        if (plainPasses_.size() <= region) plainPasses_.resize(region + 1, 0);
+        if (plainPasses_[region] < 2) ++plainPasses_[region];
+    }
+    return buffer.data();
 }
 
 Status DbfFile::ReserveForAppends(uint64_t from) {

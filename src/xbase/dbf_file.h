@@ -14,6 +14,7 @@
 // Not thread-safe: the program is single-threaded.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -66,6 +67,29 @@ class DbfFile {
         uint64_t end = RecordOffset(recno) + layout_.recordLength;
         return end <= mappedLength_ ? mapped_ + RecordOffset(recno) : nullptr;
     }
+    // Records from `first` on that lie one after another in memory (the
+    // mapping, or the gathered appends): sets `count` to how many (at most
+    // `count` as given) and gives the first one's bytes; nullptr when
+    // `first` is not mapped. Valid while generation() stays.
+    const char* MappedRun(uint32_t first, uint32_t& count) const {
+        const char* p = MappedRecord(first);
+        if (!p) return nullptr;
+        const uint32_t rl = layout_.recordLength;
+        uint64_t left = layout_.recordCount - first + 1;
+        if (!pending_.empty() && first < pendingFirst_) left = pendingFirst_ - first;
+        if (pending_.empty() || first < pendingFirst_)
+            left = std::min<uint64_t>(left, (mappedLength_ - RecordOffset(first)) / rl);
+        count = static_cast<uint32_t>(std::min<uint64_t>(count, left));
+        return p;
+    }
+    // Records from `first` on for a pass in record order: `count` of them
+    // (at most as given, at least 1) contiguous in memory, valid while
+    // generation() stays and `buffer` is untouched. A part of the file the
+    // mapping has served to earlier passes is read through it; a part seen
+    // for the first time is read into `buffer` by plain reads, which cost
+    // far less than mapping its pages for one pass. Parts read twice that
+    // way are mapped from then on: repeated passes read the mapping.
+    Result<const char*> ScanRecords(uint32_t first, uint32_t& count, std::vector<char>& buffer);
     // Replaces a stored record; observers see the stored and the new bytes.
     Status WriteRecord(uint32_t recno, std::string_view bytes);
     // Adds a record at the end; gives its record number.
@@ -127,6 +151,9 @@ class DbfFile {
     // only bytes of whole counted records are ever read through it.
     const char* mapped_ = nullptr;
     uint64_t mappedLength_ = 0;
+    // Passes that read each kScanRegion of the file without the mapping.
+    static constexpr unsigned kScanRegionBits = 20;
+    std::vector<uint8_t> plainPasses_;
 };
 
 }  // namespace vux::xbase

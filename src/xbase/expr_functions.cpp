@@ -241,6 +241,11 @@ class CallNode : public Node {
           caseMap_(caseMap) {}
 
     bool IsPure() const override { return sig_.pure; }
+    NodeShape Shape() const override {
+        NodeShape shape;
+        if (sig_.fn == Fn::Deleted) shape.kind = NodeShape::Kind::Deleted;
+        return shape;
+    }
 
     bool Eval(EvalState& state, Slot& out) const override {
         if (sig_.fn == Fn::Iif) {

@@ -37,6 +37,12 @@ class FieldNode : public Node {
         return true;
     }
     bool IsPure() const override { return false; }
+    NodeShape Shape() const override {
+        NodeShape shape;
+        shape.kind = NodeShape::Kind::Field;
+        shape.field = &binding_;
+        return shape;
+    }
 
   private:
     FieldBinding binding_;
@@ -54,6 +60,14 @@ class UnaryNode : public Node {
         if (op_ == UnaryOp::Negate) out.number = -out.number;
         if (op_ == UnaryOp::Not) out.logical = !out.logical;
         return true;
+    }
+    NodeShape Shape() const override {
+        NodeShape shape;
+        if (op_ == UnaryOp::Not) {
+            shape.kind = NodeShape::Kind::Not;
+            shape.left = operand_.get();
+        }
+        return shape;
     }
 
   private:
@@ -226,6 +240,24 @@ class BinaryNode : public Node {
                 break;
         }
         return state.Fail("internal: bad operator");
+    }
+
+    NodeShape Shape() const override {
+        using K = NodeShape::Kind;
+        NodeShape shape;
+        shape.left = left_.get();
+        shape.right = right_.get();
+        if (kind_ == Kind::Logical) {
+            shape.kind = op_ == BinaryOp::And ? K::And : K::Or;
+        } else if (kind_ == Kind::CompareText) {
+            shape.kind = op_ == BinaryOp::Equal        ? K::TextEqual
+                         : op_ == BinaryOp::ExactEqual ? K::TextExactEqual
+                         : op_ == BinaryOp::NotEqual   ? K::TextNotEqual
+                                                       : K::Other;
+        } else {
+            shape.kind = K::Other;
+        }
+        return shape;
     }
 
   private:

@@ -32,6 +32,31 @@ struct EvalState {
     }
 };
 
+class Node;
+
+// What a node computes, for code that turns a tree into something faster
+// (record_matcher.h). Only the shapes listed are described; everything
+// else is Other.
+struct NodeShape {
+    enum class Kind : uint8_t {
+        Other,
+        Field,           // `field` set
+        Constant,        // `constant` set
+        Not,             // `left` is the operand
+        And,             // `left`, `right`
+        Or,              // `left`, `right`
+        TextEqual,       // C = C
+        TextExactEqual,  // C == C
+        TextNotEqual,    // C <> C (also # and !=)
+        Deleted,         // DELETED()
+    };
+    Kind kind = Kind::Other;
+    const Node* left = nullptr;
+    const Node* right = nullptr;
+    const FieldBinding* field = nullptr;
+    const Value* constant = nullptr;
+};
+
 class Node {
   public:
     Node(ValueType type, uint32_t length, bool lengthKnown)
@@ -53,6 +78,7 @@ class Node {
     // True when the value never depends on the record or the clock.
     virtual bool IsPure() const { return true; }
     virtual bool IsConstant() const { return false; }
+    virtual NodeShape Shape() const { return {}; }
 
   private:
     ValueType type_;
@@ -74,6 +100,12 @@ class ConstantNode : public Node {
     explicit ConstantNode(Value value) : ConstantNode(value, LengthOf(value), true) {}
     bool Eval(EvalState& state, Slot& out) const override;
     bool IsConstant() const override { return true; }
+    NodeShape Shape() const override {
+        NodeShape shape;
+        shape.kind = NodeShape::Kind::Constant;
+        shape.constant = &value_;
+        return shape;
+    }
     const Value& value() const { return value_; }
 
   private:

@@ -116,6 +116,9 @@ class Expression {
     // For filters: the logical result; an error if the expression is not logical.
     Result<bool> Test(const RecordContext& record) const;
 
+    // The compiled tree, for the engine's own compilers (record_matcher.h).
+    const detail::Node* tree() const { return root_.get(); }
+
   private:
     Expression() = default;
     std::string text_;

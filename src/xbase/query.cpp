@@ -41,6 +41,7 @@ Result<std::unique_ptr<Query>> Query::Create(Relation& relation, std::string_vie
                                            std::string(filter) + "\" is not a condition");
         q->filter_ = std::move(*compiled);
         q->filterReadsLinked_ = binder.other();
+        if (!q->filterReadsLinked_) q->matcher_ = RecordMatcher::Compile(*q->filter_, relation.main());
         q->plan_ = QueryPlan::Make(relation.main(), filter);
     }
     return q;
@@ -57,11 +58,32 @@ Result<bool> Query::Passes() {
     if (s.ok() && filterReadsLinked_) s = relation_.PositionLinked();
     if (!s.ok()) return s;
     if (!filter_) return true;
+    if (matcher_) return matcher_->Matches(relation_.main().RecordBytes().data());
     return filter_->Test(relation_.context());
+}
+
+bool Query::CanScan() {
+    Relation& r = relation_;
+    return matcher_ && r.main().IsOpen() && r.main().InPhysicalOrder() &&
+           (!r.linked() || r.positionOnDemand());
+}
+
+bool Query::ScanForward() {
+    Table& main = relation_.main();
+    auto found = main.FindMatch(main.RecNo(), *matcher_, tested_);
+    if (!found.ok() || *found == 0) {
+        main.GoEof();
+        (void)relation_.Sync();  // linked fields read blank at eof
+        return found.ok() ? false : Fail(found.status());
+    }
+    if (!main.Go(*found)) return Fail(main.lastError());
+    Status s = relation_.Sync();
+    return s.ok() ? true : Fail(s);
 }
 
 bool Query::SettleForward() {
     Table& main = relation_.main();
+    if (!main.Eof() && CanScan()) return ScanForward();
     while (!main.Eof()) {
         auto passes = Passes();
         if (!passes.ok()) return Fail(passes.status());
@@ -208,8 +230,18 @@ Result<uint32_t> Query::Count() {
     const uint32_t at = main.RecNo();
     const bool wasBof = bof_;
     uint32_t count = 0;
-    for (bool on = Top(); on; on = Skip(1)) ++count;
-    Status failure = lastError_;
+    Status failure;
+    if (CanScan() && !UseIndex()) {
+        // Nothing is positioned per record: the matches are counted in place.
+        auto counted = main.CountMatches(1, *matcher_, tested_);
+        if (counted.ok())
+            count = *counted;
+        else
+            failure = counted.status();
+    } else {
+        for (bool on = Top(); on; on = Skip(1)) ++count;
+        failure = lastError_;
+    }
     if (wasEof)
         main.GoEof();
     else

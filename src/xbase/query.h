@@ -20,6 +20,7 @@
 #include "platform/status.h"
 #include "xbase/expression.h"
 #include "xbase/query_plan.h"
+#include "xbase/record_matcher.h"
 #include "xbase/relation.h"
 
 namespace vux::xbase {
@@ -58,9 +59,16 @@ class Query {
     // The first candidate from `from` on (forward) or before it (back) that passes.
     bool Forward(size_t from);
     bool Back(size_t before, bool fromEof, uint32_t start);
+    // True when the matcher may skip records without positioning anything
+    // for them: physical order, and no linked table that follows every move.
+    bool CanScan();
+    // SettleForward by scanning the record bytes with the matcher.
+    bool ScanForward();
 
     Relation& relation_;
     std::optional<Expression> filter_;
+    // The filter on the record's bytes, when it is made of simple terms.
+    std::optional<RecordMatcher> matcher_;
     bool bof_ = false;
     Status lastError_;
     std::unique_ptr<QueryPlan> plan_;

@@ -39,6 +39,7 @@ class Relation {
     // linked table then follows every move, for callers that read it
     // directly.
     void SetPositionOnDemand(bool onDemand) { onDemand_ = onDemand; }
+    bool positionOnDemand() const { return onDemand_; }
     // Positions the linked table now when a Sync since the last
     // positioning left it behind; does nothing otherwise.
     Status PositionLinked();

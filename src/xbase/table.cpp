@@ -8,6 +8,7 @@
 
 #include "xbase/dbf_paths.h"
 #include "xbase/index_table.h"
+#include "xbase/record_matcher.h"
 
 namespace vux::xbase {
 namespace fs = std::filesystem;
@@ -140,16 +141,82 @@ void Table::SetEof() {
     current_ = nullptr;
 }
 
+Status Table::FlagDamage(uint32_t recno, char flag) const {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(flag));
+    return Status::Corruption(file_->name() + ": record " + std::to_string(recno) +
+                              " has the deletion flag " + hex +
+                              " (neither blank nor '*'): the table is damaged");
+}
+
 bool Table::CheckFlag(uint32_t recno) {
     char flag = current_[0];
     if (flag == ' ' || flag == '*') return true;
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(flag));
-    lastError_ = Status::Corruption(file_->name() + ": record " + std::to_string(recno) +
-                                    " has the deletion flag " + hex +
-                                    " (neither blank nor '*'): the table is damaged");
+    lastError_ = FlagDamage(recno, flag);
     current_ = nullptr;
     return false;
+}
+
+const char* Table::Block(uint32_t first, uint32_t& count) {
+    const uint32_t rl = file_->layout().recordLength;
+    // A walk finds one match after another in the block read last.
+    if (scanGeneration_ == file_->generation() && first >= scanFirst_ &&
+        first < scanFirst_ + scanCount_) {
+        count = std::min(count, scanFirst_ + scanCount_ - first);
+        return scanBuffer_.data() + static_cast<size_t>(first - scanFirst_) * rl;
+    }
+    auto block = file_->ScanRecords(first, count, scanBuffer_);
+    if (!block.ok()) {
+        lastError_ = block.status();
+        scanCount_ = 0;
+        return nullptr;
+    }
+    const bool buffered = *block == scanBuffer_.data();
+    scanFirst_ = first;
+    scanCount_ = buffered ? count : 0;
+    scanGeneration_ = file_->generation();
+    return *block;
+}
+
+template <typename OnMatch>
+Result<uint32_t> Table::Scan(uint32_t first, const RecordMatcher& matcher, uint64_t& tested,
+                             OnMatch onMatch) {
+    if (!file_) return NotOnRecord();
+    const uint32_t rl = file_->layout().recordLength;
+    const uint32_t end = file_->recordCount();
+    for (uint32_t r = std::max<uint32_t>(first, 1); r <= end;) {
+        uint32_t count = end - r + 1;
+        const char* p = Block(r, count);
+        if (!p) return lastError_;
+        for (uint32_t i = 0; i < count; ++i, p += rl) {
+            if (*p != ' ' && *p != '*') {
+                tested += i;
+                return FlagDamage(r + i, *p);
+            }
+            if (matcher.Matches(p) && onMatch(r + i)) {
+                tested += i + 1;
+                return r + i;
+            }
+        }
+        tested += count;
+        r += count;
+    }
+    return 0;
+}
+
+Result<uint32_t> Table::FindMatch(uint32_t first, const RecordMatcher& matcher, uint64_t& tested) {
+    return Scan(first, matcher, tested, [](uint32_t) { return true; });
+}
+
+Result<uint32_t> Table::CountMatches(uint32_t first, const RecordMatcher& matcher,
+                                     uint64_t& tested) {
+    uint32_t n = 0;
+    auto scanned = Scan(first, matcher, tested, [&n](uint32_t) {
+        ++n;
+        return false;
+    });
+    if (!scanned.ok()) return scanned.status();
+    return n;
 }
 
 bool Table::LoadRecord(uint32_t recno) {

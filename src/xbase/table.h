@@ -31,6 +31,8 @@
 
 namespace vux::xbase {
 
+class RecordMatcher;
+
 struct OpenOptions {
     bool readOnly = false;
 };
@@ -106,6 +108,13 @@ class Table {
     // Also true when another handle's Pack or Zap left this record behind the end.
     bool Eof() const { return eof_ || !file_ || recno_ > RecordCount(); }
     bool Bof() const { return bof_; }
+    // Record scans in physical order without moving the cursor: the first
+    // record from `first` on whose stored bytes pass `matcher` (0 when none),
+    // or the number of them up to the end. `tested` grows by the records
+    // looked at. A damaged deletion flag ends the scan with its error.
+    Result<uint32_t> FindMatch(uint32_t first, const RecordMatcher& matcher, uint64_t& tested);
+    Result<uint32_t> CountMatches(uint32_t first, const RecordMatcher& matcher, uint64_t& tested);
+    bool InPhysicalOrder() const { return !order_; }
     // nullptr restores physical order. The cursor does not move.
     void SetOrder(std::unique_ptr<RecordOrder> order);
     RecordOrder& order() { return order_ ? *order_ : *physical_; }
@@ -169,6 +178,13 @@ class Table {
     bool LoadRecord(uint32_t recno);
     bool CheckFlag(uint32_t recno);  // a deletion flag other than ' ' or '*' is damage
     bool MoveFailed();
+    // Records from `first` on, contiguous in memory: `count` of them (at
+    // least 1 when not nullptr); nullptr with lastError_ set on a read error.
+    const char* Block(uint32_t first, uint32_t& count);
+    Status FlagDamage(uint32_t recno, char flag) const;
+    template <typename OnMatch>
+    Result<uint32_t> Scan(uint32_t first, const RecordMatcher& matcher, uint64_t& tested,
+                          OnMatch onMatch);
     Status NotOnRecord() const;
     Status WriteFieldBytes(const FieldInfo& f, std::string_view bytes);
     Status StoreRecord(std::string record);
@@ -193,6 +209,10 @@ class Table {
     const char* current_ = nullptr;
     uint64_t currentGeneration_ = 0;
     std::string blank_;
+    // Block()'s plain reads: records scanFirst_.. as of scanGeneration_.
+    std::vector<char> scanBuffer_;
+    uint32_t scanFirst_ = 0, scanCount_ = 0;
+    uint64_t scanGeneration_ = 0;
     std::optional<std::string> staged_;  // the record BeginAppend() started
 };
 

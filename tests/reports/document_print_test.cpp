@@ -83,6 +83,17 @@ TEST_F(DocumentPrintTest, InvoicePaidCashPrintsTheWorkedExampleWithItsOwnTemplat
     EXPECT_FALSE(AnyTempTableLeft());
 }
 
+TEST_F(DocumentPrintTest, APreviewPastThePrintoutBoundIsRefusedAsAPrintIs) {
+    // One row of 2,000 fields of 10,000 characters: past the 16 MiB bound.
+    std::string row = "<body>";
+    for (int i = 0; i < 2000; ++i) row += "<a href=\"vs_naziv\"></a len=10000>";
+    WriteTemplate("vsebina_values_IZD.html", row + "<br>");
+    OpenDocument({Line("A1", "10.00", "2", "10", "20", "19")});
+    EXPECT_FALSE(Print([](print::CReportPrinter& p) { return PrintOpenDocument(p, Output::Preview); }));
+    EXPECT_EQ(device.Texts().back(), print::kPrintoutTooLarge);
+    EXPECT_FALSE(AnyTempTableLeft());
+}
+
 TEST_F(DocumentPrintTest, RateOfEightAndAHalfAddsToNoVatBaseButToEveryTotal) {
     OpenDocument({Line("A1", "10.00", "1", "0", "0", "8.5"), Line("A2", "10.00", "1", "0", "0", "8")});
     ASSERT_TRUE(Print([](print::CReportPrinter& p) { return PrintOpenDocument(p); }));

@@ -78,6 +78,8 @@ TEST(ScenarioPlayer, CatchesWhatWentWrong) {
         // The file itself is wrong: nothing runs.
         {"prepare clock 2024-13-01 10:00\n", 2, "usage: prepare clock"},
         {"fly away\n", 2, "unknown step"},
+        {"screenshot pic at-update 0\n", 2, "at-update counts from 1"},
+        {"screenshot pic later 3\n", 2, "usage: screenshot <name> [at-update <n>]"},
         {"prepare table zaloga frobnicate\n", 2, "usage: prepare table"},
     };
     for (const Case& c : cases) {
