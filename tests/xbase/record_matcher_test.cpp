@@ -40,10 +40,12 @@ struct Fixture {
         for (const char* a : kTexts)
             for (const char* b : {"", "ABC", "AB  D", "\x9A"}) {
                 EXPECT_TRUE(table->AppendBlank().ok());
-                table->SetStr("C1", a);
-                table->SetStr("NAME", b);
-                table->SetNumber("N1", i % 3);
-                if (++i % 5 == 0) EXPECT_TRUE(table->Delete().ok());
+                EXPECT_TRUE(table->SetStr("C1", a).ok());
+                EXPECT_TRUE(table->SetStr("NAME", b).ok());
+                EXPECT_TRUE(table->SetNumber("N1", i % 3).ok());
+                if (++i % 5 == 0) {
+                    EXPECT_TRUE(table->Delete().ok());
+                }
             }
     }
 };
@@ -153,7 +155,7 @@ TEST(RecordMatcher, QueryScanStopsAtADamagedDeletionFlag) {
         ASSERT_TRUE(t.ok());
         for (const char* v : {"X", "X", "X", "A", "A"}) {
             ASSERT_TRUE((*t)->AppendBlank().ok());
-            (*t)->SetStr("C1", v);
+            ASSERT_TRUE((*t)->SetStr("C1", v).ok());
         }
     }
     std::string bytes = testing::ReadFile(dir / "d.dbf");
@@ -195,7 +197,7 @@ TEST(RecordMatcher, RepeatedScansOfABigTableFindTheSameRecords) {
     for (uint32_t r = 1; r <= 40000; ++r) {
         ASSERT_TRUE(table.BeginAppend().ok());
         const bool match = r % 7 == 0 || r % 10486 == 0;  // 10486 * 100 bytes: near 1 MiB
-        table.SetStr("C1", match ? "AB" : "BA");
+        ASSERT_TRUE(table.SetStr("C1", match ? "AB" : "BA").ok());
         ASSERT_TRUE(table.FinishAppend().ok());
         if (match) expected.push_back(r);
     }
@@ -214,7 +216,7 @@ TEST(RecordMatcher, RepeatedScansOfABigTableFindTheSameRecords) {
             ASSERT_TRUE(table.SetStr("C1", "A").ok());
             expected.insert(std::upper_bound(expected.begin(), expected.end(), 20973u), 20973u);
             ASSERT_TRUE(table.BeginAppend().ok());
-            table.SetStr("C1", "A");
+            ASSERT_TRUE(table.SetStr("C1", "A").ok());
             ASSERT_TRUE(table.FinishAppend().ok());
             expected.push_back(table.RecNo());
         }
