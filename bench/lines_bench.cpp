@@ -64,7 +64,7 @@ struct Device {
 
 void EmptyLines() {
     auto vsebdok = store::DataTable::Open("\\My documents\\vux\\vsebdok");
-    if (vsebdok.ok()) vsebdok->DeleteAllAndPack();
+    if (!vsebdok.ok() || !vsebdok->DeleteAllAndPack().ok()) std::abort();  // the bench would measure nothing
 }
 
 void AddLine(benchmark::State& state) {
@@ -88,11 +88,12 @@ void AddLine(benchmark::State& state) {
             EmptyLines();
             dlg.lines().ListWorkingLines();
         }
-        user.Choose({P::IDC_SEARCH_FIELD, {}}, "art");
-        user.Type({P::IDC_SEARCH_TEXT, {}}, device.codes[i++ % device.codes.size()] + " ");
-        if (dlg.articles().articleCode.empty()) std::abort();
+        if (!user.Choose({P::IDC_SEARCH_FIELD, {}}, "art").ok() ||
+            !user.Type({P::IDC_SEARCH_TEXT, {}}, device.codes[i++ % device.codes.size()] + " ").ok() ||
+            dlg.articles().articleCode.empty())
+            std::abort();
         state.ResumeTiming();
-        user.PressKey(window::Key::Enter);
+        if (!user.PressKey(window::Key::Enter).ok()) std::abort();
         written += dlg.articles().articleCode.empty();
     }
     state.counters["lines_written"] = double(written) / double(i);

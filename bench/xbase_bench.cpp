@@ -164,7 +164,7 @@ void FirstScanFilter_vux(benchmark::State& state) {
         benchmark::DoNotOptimize(matches);
         q->reset();
         rel->reset();
-        (*t)->Close();
+        if (!(*t)->Close().ok()) state.SkipWithError("close failed");
     }
     state.counters["matches"] = matches;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * d.records);
