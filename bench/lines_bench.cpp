@@ -64,7 +64,8 @@ struct Device {
 
 void EmptyLines() {
     auto vsebdok = store::DataTable::Open("\\My documents\\vux\\vsebdok");
-    if (!vsebdok.ok() || !vsebdok->DeleteAllAndPack().ok()) std::abort();  // the bench would measure nothing
+    if (!vsebdok.ok() || !vsebdok->DeleteAllAndPack().ok())
+        std::abort();  // the bench would measure nothing
 }
 
 void AddLine(benchmark::State& state) {
@@ -89,7 +90,8 @@ void AddLine(benchmark::State& state) {
             dlg.lines().ListWorkingLines();
         }
         if (!user.Choose({P::IDC_SEARCH_FIELD, {}}, "art").ok() ||
-            !user.Type({P::IDC_SEARCH_TEXT, {}}, device.codes[i++ % device.codes.size()] + " ").ok() ||
+            !user.Type({P::IDC_SEARCH_TEXT, {}}, device.codes[i++ % device.codes.size()] + " ")
+                 .ok() ||
             dlg.articles().articleCode.empty())
             std::abort();
         state.ResumeTiming();

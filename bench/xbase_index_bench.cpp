@@ -106,7 +106,8 @@ void SeekRandomCode_vux(benchmark::State& state) {
         found += r.ok() && r->found;
         benchmark::DoNotOptimize((*t)->Str("NAZIV"));
     }
-    if (found != static_cast<size_t>(state.iterations())) state.SkipWithError("a code was not found");
+    if (found != static_cast<size_t>(state.iterations()))
+        state.SkipWithError("a code was not found");
     state.counters["open_rss_growth_KiB"] = static_cast<double>(RssKiB() - before);
 }
 
