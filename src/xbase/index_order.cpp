@@ -104,30 +104,7 @@ uint32_t TagOrder::Prev(uint32_t recno) {
 Result<std::string> TagOrder::KeyOf(const TableIndex::Tag& tag, std::string_view value,
                                     bool whole) {
     if (!tag.keys) return tag.unusable;
-    Value v;
-    switch (tag.keys->keyType()) {
-        case IndexKeyType::Character:
-            v = Value::Character(value);
-            break;
-        case IndexKeyType::Logical: {
-            auto l = value.empty() ? std::nullopt : ParseLogical(value[0]);
-            v = Value::Logical(l && *l);
-            break;
-        }
-        case IndexKeyType::Date:
-        case IndexKeyType::DateTime: {
-            auto d = ParseDtos(value);
-            if (!d)
-                return Status::InvalidArgument("'" + std::string(value) +
-                                               "' is not a date (YYYYMMDD)");
-            v = Value::Date(*d);
-            break;
-        }
-        default:
-            v = Value::Numeric(ParseNumber(value));
-            break;
-    }
-    auto key = tag.keys->SeekKey(v);
+    auto key = tag.keys->SeekKeyOfText(value);
     if (!key.ok()) return key.status();
     if (whole && tag.keys->keyType() == IndexKeyType::Character) {
         key->resize(tag.cdx->keyLength(), ' ');

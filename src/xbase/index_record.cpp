@@ -361,6 +361,33 @@ Status IndexKeyBuilder::Build(std::string_view record, uint32_t recno, std::stri
     return Status::Ok();
 }
 
+Result<std::string> IndexKeyBuilder::SeekKeyOfText(std::string_view text) const {
+    Value v;
+    switch (type_) {
+        case IndexKeyType::Character:
+            v = Value::Character(text);
+            break;
+        case IndexKeyType::Logical: {
+            auto l = text.empty() ? std::nullopt : ParseLogical(text[0]);
+            v = Value::Logical(l && *l);
+            break;
+        }
+        case IndexKeyType::Date:
+        case IndexKeyType::DateTime: {
+            auto d = ParseDtos(text);
+            if (!d)
+                return Status::InvalidArgument("'" + std::string(text) +
+                                               "' is not a date (YYYYMMDD)");
+            v = Value::Date(*d);
+            break;
+        }
+        default:
+            v = Value::Numeric(ParseNumber(text));
+            break;
+    }
+    return SeekKey(v);
+}
+
 Result<std::string> IndexKeyBuilder::SeekKey(const Value& value) const {
     std::string inner;
     if (type_ == IndexKeyType::Character) {

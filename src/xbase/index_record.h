@@ -80,6 +80,9 @@ class IndexKeyBuilder {
     // numbers, dates and logicals are encoded. NULL-capable tags get the
     // value prefix.
     Result<std::string> SeekKey(const Value& value) const;
+    // SeekKey of a seek text read as the tag's type: texts as they are,
+    // numbers in decimal, dates YYYYMMDD, logicals T/F/Y/N.
+    Result<std::string> SeekKeyOfText(std::string_view text) const;
 
   private:
     IndexKeyBuilder(const DbfLayout& layout)

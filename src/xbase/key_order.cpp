@@ -108,30 +108,7 @@ class KeyOrder : public RecordOrder {
     // The value as the tag's keys are encoded (a seek text as an index
     // order takes it: texts as they are, numbers in decimal, dates YYYYMMDD).
     Result<std::string> SeekKeyOf(std::string_view value) const {
-        Value v;
-        switch (keys_.keyType()) {
-            case IndexKeyType::Character:
-                v = Value::Character(value);
-                break;
-            case IndexKeyType::Logical: {
-                auto l = value.empty() ? std::nullopt : ParseLogical(value[0]);
-                v = Value::Logical(l && *l);
-                break;
-            }
-            case IndexKeyType::Date:
-            case IndexKeyType::DateTime: {
-                auto d = ParseDtos(value);
-                if (!d)
-                    return Status::InvalidArgument("'" + std::string(value) +
-                                                   "' is not a date (YYYYMMDD)");
-                v = Value::Date(*d);
-                break;
-            }
-            default:
-                v = Value::Numeric(ParseNumber(value));
-                break;
-        }
-        return keys_.SeekKey(v);
+        return keys_.SeekKeyOfText(value);
     }
 
     DbfFile& file_;
