@@ -161,6 +161,16 @@ bool CompleteCancel(const DocumentIntent& intent) {
     return true;
 }
 
+bool RollBackImport(const DocumentIntent& intent) {
+    bool ok = TakeBackAppends("vsebdok", intent.linesBefore).ok();
+    if (intent.headerMade) {
+        ok = TakeBackAppends("glavedok", intent.headersBefore).ok() && ok;
+        // The lock goes with the header it was set for.
+        if (ok && OpenNumber().empty()) ReleaseLock();
+    }
+    return ok && RemoveDocumentIntent().ok();
+}
+
 PendingDocument CompletePendingDocument() {
     if (!DocumentIntentExists()) return PendingDocument::None;
     auto loaded = LoadDocumentIntent();
@@ -175,6 +185,11 @@ PendingDocument CompletePendingDocument() {
         return PendingDocument::Failed;
     }
     DocumentIntent intent = **loaded;
+    if (intent.op == DocumentIntent::Op::Import) {
+        if (RollBackImport(intent)) return PendingDocument::RolledBack;
+        Messages().Show(texts::kImportUndoPending);
+        return PendingDocument::Failed;
+    }
     if (intent.op == DocumentIntent::Op::Cancel) {
         return CompleteCancel(intent) ? PendingDocument::Completed : PendingDocument::Failed;
     }

@@ -64,6 +64,18 @@ bool ParseCount(const std::string& text, uint32_t& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+const char* OpName(DocumentIntent::Op op) {
+    switch (op) {
+        case DocumentIntent::Op::Cancel:
+            return "cancel";
+        case DocumentIntent::Op::Import:
+            return "import";
+        case DocumentIntent::Op::Finish:
+            break;
+    }
+    return "finish";
+}
+
 Result<std::filesystem::path> RecordPath() {
     return HostPath(kDocumentIntentFile);
 }
@@ -73,7 +85,7 @@ Result<std::filesystem::path> RecordPath() {
 std::string FormatDocumentIntent(const DocumentIntent& intent) {
     std::ostringstream out;
     out << kFirstLine << "\n";
-    out << "op " << (intent.op == DocumentIntent::Op::Finish ? "finish" : "cancel") << "\n";
+    out << "op " << OpName(intent.op) << "\n";
     out << "phase " << (intent.phase == DocumentIntent::Phase::Archived ? "archived" : "archiving")
         << "\n";
     out << "receipt " << (intent.receipt ? 1 : 0) << "\n";
@@ -83,6 +95,7 @@ std::string FormatDocumentIntent(const DocumentIntent& intent) {
     out << "headers " << intent.headersBefore << "\n";
     out << "lines " << intent.linesBefore << "\n";
     out << "prenos " << (intent.prenosEmptied ? 1 : 0) << "\n";
+    out << "header " << (intent.headerMade ? 1 : 0) << "\n";
     for (const StockTarget& s : intent.stock) {
         out << "stock " << (s.existed ? 1 : 0) << " " << FormatNumber(s.before) << " "
             << FormatNumber(s.after) << " " << Escape(s.artikel) << "\n";
@@ -107,8 +120,14 @@ std::optional<DocumentIntent> ParseDocumentIntent(const std::string& text) {
         const std::string key = line.substr(0, space), value = line.substr(space + 1);
         bool ok = true;
         if (key == "op") {
-            ok = value == "finish" || value == "cancel";
-            intent.op = value == "cancel" ? DocumentIntent::Op::Cancel : DocumentIntent::Op::Finish;
+            ok = false;
+            for (DocumentIntent::Op op : {DocumentIntent::Op::Finish, DocumentIntent::Op::Cancel,
+                                          DocumentIntent::Op::Import}) {
+                if (value == OpName(op)) {
+                    intent.op = op;
+                    ok = true;
+                }
+            }
         } else if (key == "phase") {
             ok = value == "archiving" || value == "archived";
             intent.phase = value == "archived" ? DocumentIntent::Phase::Archived
@@ -129,6 +148,9 @@ std::optional<DocumentIntent> ParseDocumentIntent(const std::string& text) {
         } else if (key == "prenos") {
             ok = value == "0" || value == "1";
             intent.prenosEmptied = value == "1";
+        } else if (key == "header") {
+            ok = value == "0" || value == "1";
+            intent.headerMade = value == "1";
         } else if (key == "stock") {
             // existed before after artikel (the code last: it may hold blanks)
             std::istringstream fields(value);

@@ -1,5 +1,5 @@
-// The intent record of a finish or cancel in progress, dokument.int in the
-// data folder: stored whole (platform files::StoreWhole) before the
+// The intent record of a finish, cancel or receipt import in progress,
+// dokument.int in the data folder: stored whole (platform files::StoreWhole) before the
 // operation changes anything, and removed when it is done. It holds every
 // value the operation will store, as absolute values (a stock row's value
 // before and after, the counter to store), so that completing it again after
@@ -25,11 +25,12 @@ struct StockTarget {
 };
 
 struct DocumentIntent {
-    enum class Op { Finish, Cancel };
+    enum class Op { Finish, Cancel, Import };
     // A finish is Archiving until the archive (and a receipt's stock) is
     // synced: a crash then takes the copies back and the document stays
     // open. From Archived on the finish is completed. A cancel is always
-    // completed.
+    // completed. An import whose record is still there is always taken
+    // back: its lines go, and the header when the import stored it.
     enum class Phase { Archiving, Archived };
 
     Op op = Op::Finish;
@@ -38,8 +39,9 @@ struct DocumentIntent {
     std::string number;   // the header's STEVILKA, trailing blanks removed
     std::string kratica;  // the type's KRATICA in splosni (finish)
     std::string counter;  // the type's counter after the finish
-    uint32_t headersBefore = 0;  // glavearh records before the finish
-    uint32_t linesBefore = 0;    // vseb_arh records before the finish
+    uint32_t headersBefore = 0;  // glavearh records before the finish (import: glavedok)
+    uint32_t linesBefore = 0;    // vseb_arh records before the finish (import: vsebdok)
+    bool headerMade = false;     // the import stores the receipt's header itself
     bool prenosEmptied = false;  // a receipt's prenos was emptied (or could not be)
     std::vector<StockTarget> stock;
 };
