@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
+#include "store/line_change.h"
 #include "store/paths.h"
 #include "store/tables.h"
 #include "store/texts.h"
@@ -185,6 +186,15 @@ PendingDocument CompletePendingDocument() {
         return PendingDocument::Failed;
     }
     DocumentIntent intent = **loaded;
+    if (intent.op == DocumentIntent::Op::AddLine || intent.op == DocumentIntent::Op::MergeLine ||
+        intent.op == DocumentIntent::Op::DeleteLine) {
+        if (SettleLineChange(intent)) {
+            return intent.op == DocumentIntent::Op::DeleteLine ? PendingDocument::Completed
+                                                               : PendingDocument::RolledBack;
+        }
+        Messages().Show(texts::kLineChangePending);
+        return PendingDocument::Failed;
+    }
     if (intent.op == DocumentIntent::Op::Import) {
         if (RollBackImport(intent)) return PendingDocument::RolledBack;
         Messages().Show(texts::kImportUndoPending);

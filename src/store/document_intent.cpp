@@ -70,6 +70,12 @@ const char* OpName(DocumentIntent::Op op) {
             return "cancel";
         case DocumentIntent::Op::Import:
             return "import";
+        case DocumentIntent::Op::AddLine:
+            return "addline";
+        case DocumentIntent::Op::MergeLine:
+            return "mergeline";
+        case DocumentIntent::Op::DeleteLine:
+            return "deleteline";
         case DocumentIntent::Op::Finish:
             break;
     }
@@ -96,6 +102,8 @@ std::string FormatDocumentIntent(const DocumentIntent& intent) {
     out << "lines " << intent.linesBefore << "\n";
     out << "prenos " << (intent.prenosEmptied ? 1 : 0) << "\n";
     out << "header " << (intent.headerMade ? 1 : 0) << "\n";
+    out << "line " << intent.lineRecNo << "\n";
+    out << "quantity " << FormatNumber(intent.quantityBefore) << "\n";
     for (const StockTarget& s : intent.stock) {
         out << "stock " << (s.existed ? 1 : 0) << " " << FormatNumber(s.before) << " "
             << FormatNumber(s.after) << " " << Escape(s.artikel) << "\n";
@@ -121,8 +129,9 @@ std::optional<DocumentIntent> ParseDocumentIntent(const std::string& text) {
         bool ok = true;
         if (key == "op") {
             ok = false;
-            for (DocumentIntent::Op op : {DocumentIntent::Op::Finish, DocumentIntent::Op::Cancel,
-                                          DocumentIntent::Op::Import}) {
+            using Op = DocumentIntent::Op;
+            for (Op op :
+                 {Op::Finish, Op::Cancel, Op::Import, Op::AddLine, Op::MergeLine, Op::DeleteLine}) {
                 if (value == OpName(op)) {
                     intent.op = op;
                     ok = true;
@@ -148,6 +157,10 @@ std::optional<DocumentIntent> ParseDocumentIntent(const std::string& text) {
         } else if (key == "prenos") {
             ok = value == "0" || value == "1";
             intent.prenosEmptied = value == "1";
+        } else if (key == "line") {
+            ok = ParseCount(value, intent.lineRecNo);
+        } else if (key == "quantity") {
+            ok = ParseDouble(value, intent.quantityBefore);
         } else if (key == "header") {
             ok = value == "0" || value == "1";
             intent.headerMade = value == "1";

@@ -37,6 +37,9 @@ inline constexpr const char* kCancelIncomplete =
 // An import from prenos that stopped half way is taken back whole.
 inline constexpr const char* kImportUndoPending =
     "Prenos iz tabele ni koncan. Program ga bo preklical.";
+// A line and its stock row that could not be brought together yet.
+inline constexpr const char* kLineChangePending =
+    "Sprememba postavke ni koncana. Program jo bo dokoncal.";
 inline constexpr const char* kIntentUnreadable = "Ne morem prebrati datoteke dokument.int";
 // A stock row was found (or was to be made) but could not be written.
 inline constexpr const char* kStockNotWritten = "Ne morem zapisati zaloge";

@@ -6,17 +6,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 
+#include "platform/clock.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/memory_file_system.h"
 #include "receiving/receiving_dlg.h"
 #include "store/doc_types.h"
 #include "store/documents.h"
 #include "store/start_repair.h"
 #include "store/transfer_lock.h"
+#include "support/memory_copy.h"
 #include "support/test_device.h"
 
 namespace vux::receiving {
@@ -43,10 +42,11 @@ std::string Describe(const Snapshot& s) {
 class ImportFaults : public ::testing::Test {
   protected:
     void Prepare(bool headerStored) {
-        scoped_.reset();  // prepared on disk
+        copy_.Release();  // prepared on disk
         device_.MakeRequiredTables();
-        device_.MakeTable("splosni", {{{"MENU", "PRE"}, {"KRATICA", "PRE"}, {"STEVILKA", "000007"},
-                                       {"V_ZALOGO", "+"}}});
+        device_.MakeTable(
+            "splosni",
+            {{{"MENU", "PRE"}, {"KRATICA", "PRE"}, {"STEVILKA", "000007"}, {"V_ZALOGO", "+"}}});
         device_.MakeTable("artikli", {{{"ARTIKEL", "A"}}, {{"ARTIKEL", "B"}}, {{"ARTIKEL", "C"}}});
         device_.MakeTable("prenos", {{{"ARTIKEL", "A"}, {"KOLICINA", "5"}},
                                      {{"ARTIKEL", "X"}, {"KOLICINA", "1"}},
@@ -60,20 +60,11 @@ class ImportFaults : public ::testing::Test {
             device_.MakeTable("glavedok");
         }
         headerStored_ = headerStored;
-        prepared_.clear();
-        for (const auto& e : fs::directory_iterator(device_.DataFolder())) {
-            auto bytes = files::ReadAll(e.path());
-            ASSERT_TRUE(bytes.ok());
-            prepared_.emplace_back(e.path(), bytes.value());
-        }
+        copy_.Prepare(device_.DataFolder());
     }
 
     void Fresh() {
-        scoped_.reset();
-        mem_ = std::make_unique<io::MemoryFileSystem>();
-        EXPECT_TRUE(mem_->CreateFolder(device_.DataFolder()).ok());
-        for (const auto& [path, bytes] : prepared_) mem_->Put(path, bytes);
-        scoped_ = std::make_unique<io::ScopedFileSystem>(*mem_);
+        copy_.Fresh();
         device_.messages().Clear();
         ASSERT_TRUE(store::LoadDocumentType("PRE"));
     }
@@ -81,7 +72,7 @@ class ImportFaults : public ::testing::Test {
     // "Prenos iz tabele" answered Yes, on a fresh copy with `plan` injected.
     uint64_t Import(io::FaultPlan plan = {}) {
         Fresh();
-        io::FaultyFileSystem faulty(*mem_, plan);
+        io::FaultyFileSystem faulty(copy_.mem(), plan);
         io::ScopedFileSystem scoped(faulty);
         CReceivingDlg dlg;
         dlg.header().number = "PRE000008";
@@ -103,13 +94,20 @@ class ImportFaults : public ::testing::Test {
         return s;
     }
 
-    void TearDown() override { scoped_.reset(); }
+    void SetUp() override {
+        // The header's moment of confirmation is the same in every run.
+        clock_.now = {2025, 6, 12, 8, 0, 0};
+        SetCurrentClock(&clock_);
+    }
+    void TearDown() override {
+        copy_.Release();
+        SetCurrentClock(nullptr);
+    }
 
     TestDevice device_;
+    FakeClock clock_;
     bool headerStored_ = false;
-    std::vector<std::pair<fs::path, std::string>> prepared_;
-    std::unique_ptr<io::MemoryFileSystem> mem_;
-    std::unique_ptr<io::ScopedFileSystem> scoped_;
+    testing::MemoryCopy copy_;
 };
 
 // The program ends at every step (nothing from it on reaches the disk;
@@ -127,13 +125,13 @@ TEST_F(ImportFaults, AnEndAtEveryStepLeavesAllLinesOrNone) {
         for (uint64_t n = 1; n <= steps; ++n) {
             for (bool powerCut : {false, true}) {
                 (void)Import({io::kOpDurable, n, io::FaultAction::Fail, true});
-                if (powerCut) mem_->PowerCut();
+                if (powerCut) copy_.mem().PowerCut();
                 (void)store::RepairAfterCrash();
                 const Snapshot repaired = Take();
                 EXPECT_TRUE(repaired == before || repaired == done)
                     << (headerStored ? "stored header, " : "new header, ")
-                    << (powerCut ? "cut" : "ended") << " at step " << n << " of " << steps
-                    << ": " << Describe(repaired);
+                    << (powerCut ? "cut" : "ended") << " at step " << n << " of " << steps << ": "
+                    << Describe(repaired);
             }
         }
     }
@@ -157,9 +155,9 @@ TEST_F(ImportFaults, AFailedStepIsToldAndLeavesNoPartOfTheImport) {
                                    Describe(after);
             EXPECT_FALSE(after.record) << at;
             const auto& texts = device_.Texts();
-            const bool lockTold = std::find(texts.begin(), texts.end(),
-                                            "Ne morem narediti vux.rdy.\rPrenos ni priporocljiv!") !=
-                                  texts.end();
+            const bool lockTold =
+                std::find(texts.begin(), texts.end(),
+                          "Ne morem narediti vux.rdy.\rPrenos ni priporocljiv!") != texts.end();
             if (!lockTold) {
                 EXPECT_EQ(after.locked, !after.glavedok.empty()) << at;
             }
