@@ -25,7 +25,8 @@ Status RestoreLines(const DocumentIntent& intent) {
     if (!vsebdok) return Status::NotFound("vsebdok");
     Status s = Status::Ok();
     if (intent.op == DocumentIntent::Op::AddLine) {
-        if (vsebdok->RecordCount() > intent.linesBefore) s = vsebdok->DeleteRecordsFrom(intent.linesBefore + 1);
+        if (vsebdok->RecordCount() > intent.linesBefore)
+            s = vsebdok->DeleteRecordsFrom(intent.linesBefore + 1);
     } else if (GoToLive(*vsebdok, intent.lineRecNo)) {
         s = vsebdok->SetNumber("KOLICINA", intent.quantityBefore);
     }

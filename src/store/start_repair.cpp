@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/device_root.h"
 #include "platform/files.h"
 #include "store/archive_emptying.h"
+#include "store/catalogue.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "store/document_completion.h"
@@ -92,6 +94,19 @@ void RaiseCountersToArchive(std::vector<std::string>& repaired) {
     if (splosni->Close().ok()) repaired.insert(repaired.end(), raisedTypes.begin(), raisedTypes.end());
 }
 
+// A print that the crash interrupted leaves its scratch tables, perhaps half
+// made; every print makes them afresh, so they simply go (nothing to tell).
+void RemovePrintScratchTables() {
+    for (const TableLayout& layout : Catalogue()) {
+        if (layout.role != TableRole::Temporary) continue;
+        for (const char* extension : {".dbf", ".cdx"}) {
+            const std::filesystem::path path =
+                CurrentDeviceRoot().ResolveOrEmpty(TablePath(layout.name) + extension);
+            if (!path.empty()) (void)files::Remove(path);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> RepairAfterCrash() {
@@ -114,6 +129,7 @@ std::vector<std::string> RepairAfterCrash() {
     }
     MatchLockToOpenDocument(repaired);
     RaiseCountersToArchive(repaired);
+    RemovePrintScratchTables();
     return repaired;
 }
 

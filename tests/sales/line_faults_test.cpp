@@ -43,12 +43,15 @@ class LineFaults : public ::testing::Test {
   protected:
     void SetUp() override {
         device_.MakeRequiredTables();
-        device_.MakeTable("splosni", {{{"MENU", "IZD"}, {"KRATICA", "RAC"}, {"PREDPONA", "05"},
-                                       {"STEVILKA", "000123"}, {"V_ZALOGO", "-"}}});
+        device_.MakeTable("splosni", {{{"MENU", "IZD"},
+                                       {"KRATICA", "RAC"},
+                                       {"PREDPONA", "05"},
+                                       {"STEVILKA", "000123"},
+                                       {"V_ZALOGO", "-"}}});
         device_.MakeTable("glavedok", {{{"STEVILKA", "05RAC000124"}, {"KRATICA", "RAC"}}});
         device_.MakeTable("vsebdok", {Line("A", "2"), Line("B", "1")});
-        device_.MakeTable("zaloga", {{{"ARTIKEL", "A"}, {"ZALOGA", "5"}},
-                                     {{"ARTIKEL", "B"}, {"ZALOGA", "4"}}});
+        device_.MakeTable(
+            "zaloga", {{{"ARTIKEL", "A"}, {"ZALOGA", "5"}}, {{"ARTIKEL", "B"}, {"ZALOGA", "4"}}});
         LineSettings settings;
         settings.zalogaMinus = true;
         SetCurrentLineSettings(settings);
@@ -146,7 +149,8 @@ TEST_F(LineFaults, AnEndAtEveryStepLeavesTheLineAndItsStockTogether) {
                 const Snapshot repaired = Take();
                 EXPECT_TRUE(repaired == before || repaired == done)
                     << op.name << (powerCut ? ", cut" : ", ended") << " at step " << n << " of "
-                    << steps << ":\n" << Describe(repaired);
+                    << steps << ":\n"
+                    << Describe(repaired);
             }
         }
     }
@@ -196,9 +200,9 @@ TEST_F(LineFaults, ALineWhoseStockCannotComeBackStays) {
         io::ScopedFileSystem scoped(failing);
         DeleteFirstLine(device_);
     }
-    EXPECT_EQ(device_.Texts(), (std::vector<std::string>{
-                                   "Res zelite brisati A?", "Ne morem odpreti tabele",
-                                   "Zaloge ni mogoce spremeniti: postavka ni izbrisana."}));
+    EXPECT_EQ(device_.Texts(),
+              (std::vector<std::string>{"Res zelite brisati A?", "Ne morem odpreti tabele",
+                                        "Zaloge ni mogoce spremeniti: postavka ni izbrisana."}));
     EXPECT_EQ(Take(), before);
 }
 
