@@ -179,6 +179,16 @@ Status DataTable::AppendWhole(const std::function<Status(DataTable&)>& fill) {
     return s;
 }
 
+Status DataTable::UpdateWhole(const std::function<Status(DataTable&)>& change) {
+    if (!impl_->onRecord) return Status::InvalidArgument("no current record");
+    if (Status s = impl_->table->BeginUpdate(); !s.ok()) return s;
+    if (Status s = change(*this); !s.ok()) {
+        impl_->table->CancelAppend();
+        return s;
+    }
+    return impl_->table->FinishUpdate();
+}
+
 Status DataTable::DeleteCurrent() {
     if (!impl_->onRecord) return Status::InvalidArgument("no current record");
     return impl_->table->Delete();

@@ -72,6 +72,10 @@ class DataTable {
     // (SetText, SetNumber; nothing else) before it is stored in one write.
     // Made current when stored.
     Status AppendWhole(const std::function<Status(DataTable&)>& fill);
+    // The current record changed whole or not at all: `change` sets its
+    // fields (SetText, SetNumber; nothing else) on a copy that is stored in
+    // one write.
+    Status UpdateWhole(const std::function<Status(DataTable&)>& change);
     Status DeleteCurrent();
     // Marks every record deleted and removes them.
     Status DeleteAllAndPack();
