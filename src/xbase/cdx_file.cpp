@@ -286,6 +286,24 @@ CdxFile::CacheIterator CdxFile::EraseFromCache(CacheIterator it) {
     return cache_.erase(it);
 }
 
+Result<CdxNodeRef> CdxFile::PeekNode(CdxTag& owner, uint32_t offset, const CdxNodeRef& scratch) {
+    auto it = cache_.find(offset);
+    if (it != cache_.end()) {
+        if (it->second.owner != &owner)
+            return Status::Corruption("page " + Hex(offset) + " belongs to two trees");
+        return it->second.node;
+    }
+    if (offset % kPageSize != 0 || offset < kHeaderSize || uint64_t(offset) + kPageSize > end_) {
+        return Status::Corruption("page pointer " + Hex(offset) + " outside the file");
+    }
+    uint8_t page[kPageSize];
+    Status s = store_->Read(offset, page, kPageSize);
+    if (!s.ok()) return s;
+    s = DecodeCdxNode(page, offset, owner.keyLength(), owner.filler(), scratch.get());
+    if (!s.ok()) return s;
+    return scratch;
+}
+
 Result<CdxNodeRef> CdxFile::LoadNode(CdxTag& owner, uint32_t offset) {
     auto it = cache_.find(offset);
     if (it != cache_.end()) {

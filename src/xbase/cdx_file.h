@@ -101,6 +101,11 @@ class CdxFile {
 
     // Page cache used by the tags.
     Result<CdxNodeRef> LoadNode(CdxTag& owner, uint32_t offset);
+    // For one look at a page: the cached node when there is one (it may
+    // hold changes not yet written), else the page decoded into `scratch`,
+    // which the cache never holds, so a walk of a whole tree neither
+    // allocates per page nor pushes the pages in use out of the cache.
+    Result<CdxNodeRef> PeekNode(CdxTag& owner, uint32_t offset, const CdxNodeRef& scratch);
     Result<CdxNodeRef> NewNode(CdxTag& owner, bool leaf);
     void FreeNode(const CdxNodeRef& node);
     void ReleasePage(uint32_t offset);
