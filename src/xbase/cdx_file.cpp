@@ -252,7 +252,7 @@ Result<std::unique_ptr<CdxFile>> CdxFile::CreateInStore(std::unique_ptr<CdxPageS
         file->tags_.push_back(std::move(tag));
     }
     file->header_.root = dir.header_.root;
-    s = file->Flush();
+    s = file->WriteOut();
     if (!s.ok()) return s;
     return file;
 }
@@ -452,6 +452,14 @@ Status CdxFile::WriteHeaders() {
 
 Status CdxFile::Flush() {
     if (!writable_) return Status::Ok();
+    Status s = WriteOut();
+    if (!s.ok()) return s;
+    s = store_->Sync();
+    if (!s.ok() || !marked_) return s;
+    return WriteMark(false);
+}
+
+Status CdxFile::WriteOut() {
     for (auto& [offset, entry] : cache_) {
         if (!entry.node->dirty) continue;
         Status s = WriteBack(*entry.node, *entry.owner);
@@ -469,9 +477,7 @@ Status CdxFile::Flush() {
         s = store_->Truncate(end_);
         if (!s.ok()) return s.WithContext(name());
     }
-    s = store_->Sync();
-    if (!s.ok() || !marked_) return s;
-    return WriteMark(false);
+    return Status::Ok();
 }
 
 Status CdxFile::WriteMark(bool set) {

@@ -43,7 +43,9 @@ class CdxFile {
     static Result<std::unique_ptr<CdxFile>> Open(const std::filesystem::path& path, bool writable);
     static Result<std::unique_ptr<CdxFile>> OpenStore(std::unique_ptr<CdxPageStore> store,
                                                       bool writable);
-    // Makes a new file (replacing one at `path`) with empty tags.
+    // Makes a new file (replacing one at `path`) with empty tags, written
+    // but not yet synced: it is meant to be filled and closed before anything
+    // relies on it, and Close() makes it durable.
     static Result<std::unique_ptr<CdxFile>> Create(const std::filesystem::path& path,
                                                    const std::vector<CdxTagDefinition>& tags);
     static Result<std::unique_ptr<CdxFile>> CreateInStore(
@@ -117,6 +119,8 @@ class CdxFile {
     Result<uint32_t> AllocatePages(uint32_t pages);
     uint32_t pageCount() const { return static_cast<uint32_t>(end_ / cdx::kPageSize); }
     Status WriteHeaders();
+    // Flush() without the sync and the mark.
+    Status WriteOut();
     Status WriteFreeList();
 
     std::unique_ptr<CdxPageStore> store_;
