@@ -44,8 +44,8 @@ Status FieldOrder::Build(DbfFile& file, int field) {
         if (!run.ok()) return run.status();
         const uint32_t length = file.layout().recordLength;
         for (uint32_t i = 0; i < n; ++i)
-            std::memcpy(raw.data() + size_t(first - 1 + i) * width_, *run + size_t(i) * length + f.offset,
-                        width_);
+            std::memcpy(raw.data() + size_t(first - 1 + i) * width_,
+                        *run + size_t(i) * length + f.offset, width_);
         first += n;
     }
     // Sorted by the first eight bytes as one number; only ties compare the rest.
@@ -55,7 +55,8 @@ Status FieldOrder::Build(DbfFile& file, int field) {
     };
     std::vector<Entry> entries(count);
     for (uint32_t r = 1; r <= count; ++r) {
-        const unsigned char* k = reinterpret_cast<const unsigned char*>(raw.data()) + size_t(r - 1) * width_;
+        const unsigned char* k =
+            reinterpret_cast<const unsigned char*>(raw.data()) + size_t(r - 1) * width_;
         uint64_t head = 0;
         for (uint32_t b = 0; b < 8; ++b) head = head << 8 | (b < width_ ? k[b] : 0);
         entries[r - 1] = {head, r};
@@ -74,8 +75,8 @@ Status FieldOrder::Build(DbfFile& file, int field) {
     recnos_.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         recnos_[i] = entries[i].recno;
-        std::memcpy(keys_.data() + size_t(i) * width_, raw.data() + size_t(entries[i].recno - 1) * width_,
-                    width_);
+        std::memcpy(keys_.data() + size_t(i) * width_,
+                    raw.data() + size_t(entries[i].recno - 1) * width_, width_);
     }
     return Status::Ok();
 }
@@ -84,7 +85,8 @@ size_t FieldOrder::LowerBound(std::string_view key) const {
     size_t low = 0, high = recnos_.size();
     while (low < high) {
         const size_t mid = low + (high - low) / 2;
-        if (std::memcmp(keys_.data() + mid * width_, key.data(), std::min<size_t>(width_, key.size())) < 0)
+        if (std::memcmp(keys_.data() + mid * width_, key.data(),
+                        std::min<size_t>(width_, key.size())) < 0)
             low = mid + 1;
         else
             high = mid;
