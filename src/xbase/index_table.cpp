@@ -68,6 +68,7 @@ Status TableIndex::OpenFile(const std::filesystem::path& indexPath) {
     damage_ = Status::Ok();
     untrusted_ = cdx_->markedAtOpen();
     changed_ = false;
+    rewriting_ = false;
     BindTags();
     if (untrusted_) {
         damage_ = Status::Corruption(indexPath.string() +
@@ -121,7 +122,9 @@ Status TableIndex::BeginChange() {
 }
 
 Status TableIndex::BeforeRewrite() {
-    return cdx_ ? BeginChange() : Writable();
+    Status s = cdx_ ? BeginChange() : Writable();
+    if (s.ok() && cdx_) rewriting_ = true;
+    return s;
 }
 
 Status TableIndex::BeforeRecordChange(const RecordChange& change) {
@@ -402,6 +405,11 @@ Status TableIndex::Check() {
 
 Status TableIndex::Flush() {
     if (!cdx_ || !changed_) return Status::Ok();
+    if (rewriting_ && damage_.ok()) {
+        damage_ = Status::Corruption(indexPath_.string() +
+                                     ": a pack or zap of the table stopped half way");
+        cdx_->Abandon();
+    }
     // A half-made change is never stored as if whole: the mark stays.
     if (!damage_.ok()) return damage_;
     Status s = cdx_->Flush();
@@ -424,7 +432,9 @@ Status TableIndex::AfterPack() {
         if (!t.keys) return t.unusable;
         builders.push_back(t.keys);
     }
-    return BuildAll(*cdx_, builders);
+    Status s = BuildAll(*cdx_, builders);
+    if (s.ok()) rewriting_ = false;
+    return s;
 }
 
 Status TableIndex::AfterZap() {
@@ -433,6 +443,7 @@ Status TableIndex::AfterZap() {
         Status s = t.cdx->BulkLoad(CdxKeyBatch(t.cdx->keyLength()));
         if (!s.ok()) return s;
     }
+    rewriting_ = false;
     return Status::Ok();
 }
 

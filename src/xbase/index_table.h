@@ -97,6 +97,9 @@ class TableIndex : public TableObserver {
     bool untrusted_ = false;
     bool missing_ = false;  // the table says it has an index; the file is gone
     bool changed_ = false;  // changes since the file was last stored
+    // A pack or zap began and has not rebuilt the keys yet: stopped half
+    // way (a failed write), the index no longer matches and keeps its mark.
+    bool rewriting_ = false;
     // Sets the file's "not stored" mark before the first change.
     Status BeginChange();
     uint64_t generation_ = 0;

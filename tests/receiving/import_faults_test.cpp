@@ -177,5 +177,49 @@ TEST_F(ImportFaults, AFailedStepIsToldAndLeavesNoPartOfTheImport) {
     }
 }
 
+// Deleting the first of three typed lines of a receipt moves the others
+// up; the program ending at any step (with a power cut too) leaves the
+// lines as before or without that line, never one of them twice.
+TEST_F(ImportFaults, DeletingALineEndsWholeAtEveryStep) {
+    Prepare(true);
+    copy_.Release();
+    device_.MakeTable("vsebdok",
+                      {{{"STEVILKA", "PRE000008"}, {"ARTIKEL", "A"}, {"KOLICINA", "5"}},
+                       {{"STEVILKA", "PRE000008"}, {"ARTIKEL", "B"}, {"KOLICINA", "2"}},
+                       {{"STEVILKA", "PRE000008"}, {"ARTIKEL", "C"}, {"KOLICINA", "7"}}});
+    copy_.Prepare(device_.DataFolder());
+    auto remove = [this](io::FaultPlan plan) {
+        Fresh();
+        io::FaultyFileSystem faulty(copy_.mem(), plan);
+        io::ScopedFileSystem scoped(faulty);
+        CReceivingDlg dlg;
+        dlg.header().number = "PRE000008";
+        dlg.header().stored = true;
+        dlg.Create();
+        dlg.lines().ListLines();
+        dlg.lines().OnGridClick(CReceivingLinesPage::IDC_GRID, 1, 0);
+        device_.messages().QueueAnswer(true);
+        dlg.lines().DeleteReceivingLine();
+        dlg.ReleaseLists();
+        return faulty.counted();
+    };
+    Fresh();
+    const Snapshot before = Take();
+    const uint64_t steps = remove({});
+    const Snapshot done = Take();
+    ASSERT_EQ(done.vsebdok.size(), 2u);
+    for (uint64_t n = 1; n <= steps; ++n) {
+        for (bool powerCut : {false, true}) {
+            (void)remove({io::kOpDurable, n, io::FaultAction::Fail, true});
+            if (powerCut) copy_.mem().PowerCut();
+            (void)store::RepairAfterCrash();
+            const Snapshot repaired = Take();
+            EXPECT_TRUE(repaired == before || repaired == done)
+                << (powerCut ? "cut" : "ended") << " at step " << n << " of " << steps << ": "
+                << Describe(repaired);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vux::receiving

@@ -37,8 +37,9 @@ std::string Describe(const Snapshot& s) {
     return out + (s.record ? "\nrecord left" : "");
 }
 
-// An open sale 05RAC000124 with a line of 2 x A and one of 1 x B; stock A 5,
-// B 4, no row for N (negative stock allowed, so a line of N makes one).
+// An open sale 05RAC000124 with lines of 2 x A, 1 x B and 1 x C; stock A 5,
+// B 4, C 3, no row for N (negative stock allowed, so a line of N makes one).
+// Deleting the first line moves the others up.
 class LineFaults : public ::testing::Test {
   protected:
     void SetUp() override {
