@@ -70,6 +70,7 @@ class TableIndex : public TableObserver {
     Status BeforeRewrite() override;
     Status AfterPack() override;
     Status AfterZap() override;
+    void RewriteFailed() override;
     Status OnFlush() override { return Flush(); }
     void OnClose() override;
 
@@ -86,6 +87,9 @@ class TableIndex : public TableObserver {
     // Compares one tag with the keys made from the records (any order).
     Status CheckTag(CdxTag& tag, const CdxKeyBatch& batch);
     Status RebuildFile(const std::vector<CdxTagDefinition>& defs);
+    // Stops trusting the file: `why` becomes its damage, and nothing more is
+    // written to it, so its "not stored" mark stays.
+    void GiveUp(const Status& why);
 
     DbfFile& file_;
     std::filesystem::path tableFile_;
