@@ -104,6 +104,10 @@ Status DbfFile::Load(bool writable, bool* replaced) {
         *replaced = true;
         return Status::Busy(name_ + ": the table was replaced while it was opened");
     }
+    // A pack cut off before its rename left its working file; only a writer
+    // of the table makes one.
+    if (writable && CurrentFileSystem().IsFile(PackWorkFile()))
+        (void)CurrentFileSystem().Remove(PackWorkFile());  // in the way of no one
     auto fileSize = file_->Size();
     if (!fileSize.ok()) return fileSize.status();
     uint64_t size = *fileSize;
@@ -437,8 +441,7 @@ Status DbfFile::Pack() {
     // its place in one rename: a failure or a crash before the rename leaves
     // the table as it was, one after it the packed table whole (the index was
     // marked "not stored" above, so it is never trusted beside the other).
-    fs::path work = path_;
-    work += ".new";
+    const fs::path work = PackWorkFile();
     io::FileSystem& fsys = CurrentFileSystem();
     auto packed = WritePacked(work);
     if (!packed.ok()) {

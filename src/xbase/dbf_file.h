@@ -132,6 +132,11 @@ class DbfFile {
         std::string header;              // as written, with the count and date
         uint32_t count = 0;
     };
+    // Where a pack writes the packed table before it renames it over.
+    std::filesystem::path PackWorkFile() const {
+        std::filesystem::path work = path_;
+        return work += ".new";
+    }
     // The kept records in a new file `work`, whole and synced.
     Result<PackedFile> WritePacked(const std::filesystem::path& work);
     // The packed file has been renamed over the table: it is the table now.

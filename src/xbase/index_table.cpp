@@ -67,6 +67,11 @@ Status TableIndex::OpenFile(const std::filesystem::path& indexPath) {
     }
     cdx_ = std::move(*cdx);
     damage_ = Status::Ok();
+    // A rebuild cut off before its rename left its new file behind.
+    std::filesystem::path fresh = indexPath;
+    fresh += ".new";
+    if (file_.writable() && io::CurrentFileSystem().IsFile(fresh))
+        (void)io::CurrentFileSystem().Remove(fresh);  // in the way of no one
     untrusted_ = cdx_->markedAtOpen();
     changed_ = false;
     // Never stored as it is (closing would clear its mark): only a rebuild

@@ -153,7 +153,8 @@ class RewriteFaults : public ::testing::Test {
     }
 
     // The table holds `before` or `after`; an index trusted by a reader
-    // agrees with it; an untrusted one is rebuilt by a writer's open.
+    // agrees with it; a writer's open rebuilds an untrusted one and clears
+    // away what a rewrite cut off left.
     void Expect(const Rows& before, const Rows& after, bool reportedDone) {
         {
             auto t = Table::Open(kTable, OpenOptions{true});
@@ -170,11 +171,12 @@ class RewriteFaults : public ::testing::Test {
                 EXPECT_TRUE(index->damage().ok()) << index->damage().ToString();
                 Status check = CheckTable(**t);
                 EXPECT_TRUE(check.ok()) << "a trusted index is wrong: " << check.ToString();
-                return;
             }
         }
         auto t = Table::Open(kTable);
         ASSERT_TRUE(t.ok()) << t.status().ToString();
+        EXPECT_FALSE(mem.IsFile("/data/art.dbf.new"));
+        EXPECT_FALSE(mem.IsFile("/data/art.cdx.new"));
         ASSERT_NE(IndexOf(**t), nullptr);
         EXPECT_FALSE(IndexOf(**t)->untrusted());
         Status check = CheckTable(**t);
