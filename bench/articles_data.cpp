@@ -39,6 +39,7 @@ void FillArticleRecord(const DbfLayout& layout, const ArticleRow& row, std::stri
     std::fill(record.begin(), record.end(), ' ');
     put(0, row.code);
     put(1, row.name);
+    put(3, row.barcode);
     put(5, "kos");
     const std::string price = *FormatNumber(row.price, 10, 2);
     for (int p = 10; p < 14; ++p) put(p, price);

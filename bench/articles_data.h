@@ -21,11 +21,12 @@ xbase::Schema ArticlesSchema();
 struct ArticleRow {
     std::string code, name;
     double price = 0;
+    std::string barcode;  // KODA; blank when empty
 };
 using ArticleRowOf = std::function<ArticleRow(uint32_t)>;
 
-// Lays `row` out as a whole record of `layout` (ARTIKEL, NAZIV, MERA "kos",
-// CENA1..CENA4 the price) over a blank `record` of the layout's length.
+// Lays `row` out as a whole record of `layout` (ARTIKEL, NAZIV, KODA, MERA
+// "kos", CENA1..CENA4 the price) over a blank `record` of the layout's length.
 void FillArticleRecord(const xbase::DbfLayout& layout, const ArticleRow& row, std::string& record);
 
 // Writes a table of records rowOf(1)..rowOf(n) in the articles layout at

@@ -23,10 +23,11 @@ void CreateArticlesSqliteTable(sqlite3* db) {
 void InsertArticlesSqlite(sqlite3* db, uint32_t n, const ArticleRowOf& rowOf) {
     SqliteExec(db, "BEGIN");
     sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO artikli (artikel, naziv, mera, cena1, cena2, cena3, cena4) "
-                           "VALUES (?1, ?2, 'kos', ?3, ?3, ?3, ?3)",
-                           -1, &insert, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "INSERT INTO artikli (artikel, naziv, koda, mera, cena1, cena2, cena3, cena4) "
+            "VALUES (?1, ?2, ?4, 'kos', ?3, ?3, ?3, ?3)",
+            -1, &insert, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
         std::abort();
     }
@@ -35,6 +36,10 @@ void InsertArticlesSqlite(sqlite3* db, uint32_t n, const ArticleRowOf& rowOf) {
         sqlite3_bind_text(insert, 1, row.code.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, row.name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(insert, 3, row.price);
+        if (row.barcode.empty())
+            sqlite3_bind_null(insert, 4);
+        else
+            sqlite3_bind_text(insert, 4, row.barcode.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(insert) != SQLITE_DONE) {
             std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
             std::abort();

@@ -92,8 +92,16 @@ std::string Code(uint32_t i) {
     std::snprintf(code, sizeof code, "ART%08u", static_cast<uint32_t>((uint64_t(i) * 2654435761u) % 100000000u));
     return code;
 }
+// A 13-digit barcode, one per article.
+std::string Barcode(uint32_t i) {
+    char code[32];
+    std::snprintf(code, sizeof code, "383%010u",
+                  static_cast<uint32_t>((uint64_t(i) * 40503u) % 4000000000u));
+    return code;
+}
 bench::ArticleRow Row(uint32_t i) {
-    return {Code(i), std::string(kNames[i % 8]) + " " + std::to_string(i * 7 % 100003), 1.0};
+    return {Code(i), std::string(kNames[i % 8]) + " " + std::to_string(i * 7 % 100003), 1.0,
+            Barcode(i)};
 }
 
 struct Articles {
@@ -112,7 +120,10 @@ struct Articles {
         sqlite3_open((folder / "a.sqlite").c_str(), &db);
         bench::CreateArticlesSqliteTable(db);
         bench::InsertArticlesSqlite(db, n, Row);
-        bench::SqliteExec(db, "CREATE INDEX a_art ON artikli(artikel); CREATE INDEX a_naz ON artikli(naziv);");
+        bench::SqliteExec(
+            db,
+            "CREATE INDEX a_art ON artikli(artikel); CREATE INDEX a_naz ON artikli(naziv);"
+            " CREATE INDEX a_koda ON artikli(koda);");
     }
     ~Articles() {
         sqlite3_close(db);
@@ -126,10 +137,15 @@ Articles& Data() {
 }
 
 // The beginning of a random code (7 of its 11 characters: about 100
-// matches) or of a name (its first word and two digits).
+// matches), of a name (its first word and two digits), or a whole barcode
+// as the scanner types it.
 std::string Prefix(int field, std::mt19937& rnd) {
     const bench::ArticleRow r = Row(1 + rnd() % Data().n);
+    if (field == 2) return r.barcode;
     return field == 0 ? r.code.substr(0, 7) : r.name.substr(0, r.name.find(' ') + 3);
+}
+const char* FieldOf(int field) {
+    return field == 0 ? "ARTIKEL" : (field == 1 ? "NAZIV" : "KODA");
 }
 
 constexpr int kScreenRows = 12;
@@ -140,8 +156,9 @@ void Search_vux(benchmark::State& state) {
     std::mt19937 rnd(7);
     uint64_t tested = 0, rows = 0, runs = 0;
     for (auto _ : state) {
-        const std::string filter = std::string(field == 0 ? "ARTIKEL" : "NAZIV") + "=" +
-                                   xbase::QuoteLiteral(Prefix(field, rnd)) + " .AND. .NOT. DELETED()";
+        const std::string filter = std::string(FieldOf(field)) + "=" +
+                                   xbase::QuoteLiteral(Prefix(field, rnd)) +
+                                   " .AND. .NOT. DELETED()";
         auto relation = xbase::Relation::Create(*d.table);
         auto query = xbase::Query::Create(*relation.value(), filter);
         int shown = 0;
@@ -157,17 +174,44 @@ void Search_vux(benchmark::State& state) {
     state.counters["rows"] = double(rows) / double(runs);
 }
 
+// The two barcode searches after the table changed: the first reads the
+// table, the second sorts KODA in memory (the searches after them are
+// SearchFirstScreen/vux/2).
+void Search_vux_barcode_after_change(benchmark::State& state) {
+    Articles& d = Data();
+    std::mt19937 rnd(11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!d.table->Go(1) || !d.table->SetStr("MERA", "kos").ok()) std::abort();
+        state.ResumeTiming();
+        for (int n = 0; n < 2; ++n) {
+            const std::string filter =
+                "KODA=" + xbase::QuoteLiteral(Prefix(2, rnd)) + " .AND. .NOT. DELETED()";
+            auto relation = xbase::Relation::Create(*d.table);
+            auto query = xbase::Query::Create(*relation.value(), filter);
+            benchmark::DoNotOptimize(query.value()->Top());
+        }
+    }
+}
+BENCHMARK(Search_vux_barcode_after_change)
+    ->Name("SearchFirstScreen/vux_barcode_two_after_a_change")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 // SQLite's range through its index comes in key order; with `byRowid` it is
 // asked for the same rows as the page shows (record order), which it finds
 // as it chooses (its plan is in bench/README.md).
-void SearchSqlite(benchmark::State& state, bool byRowid) {
+// `unindexed` keeps SQLite off its index (the unary + on the column), as the
+// catalogue has no tag on KODA.
+void SearchSqlite(benchmark::State& state, bool byRowid, bool unindexed = false) {
     Articles& d = Data();
     const int field = static_cast<int>(state.range(0));
     std::mt19937 rnd(7);
     sqlite3_stmt* st = nullptr;
-    const std::string sql = std::string("SELECT artikel, naziv FROM artikli WHERE ") +
-                            (field == 0 ? "artikel" : "naziv") + " >= ?1 AND " +
-                            (field == 0 ? "artikel" : "naziv") + " < ?2" + (byRowid ? " ORDER BY rowid" : "") + " LIMIT 12";
+    const std::string column = std::string(unindexed ? "+" : "") +
+                               (field == 0 ? "artikel" : (field == 1 ? "naziv" : "koda"));
+    const std::string sql = "SELECT artikel, naziv FROM artikli WHERE " + column + " >= ?1 AND " +
+                            column + " < ?2" + (byRowid ? " ORDER BY rowid" : "") + " LIMIT 12";
     sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr);
     for (auto _ : state) {
         std::string low = Prefix(field, rnd), high = low;
@@ -179,11 +223,33 @@ void SearchSqlite(benchmark::State& state, bool byRowid) {
     }
     sqlite3_finalize(st);
 }
-BENCHMARK(Search_vux)->Name("SearchFirstScreen/vux")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Search_vux)
+    ->Name("SearchFirstScreen/vux")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 void Search_sqlite(benchmark::State& state) { SearchSqlite(state, false); }
 void Search_sqlite_rowid(benchmark::State& state) { SearchSqlite(state, true); }
-BENCHMARK(Search_sqlite)->Name("SearchFirstScreen/sqlite")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Search_sqlite_rowid)->Name("SearchFirstScreen/sqlite_same_rows")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void Search_sqlite_unindexed(benchmark::State& state) {
+    SearchSqlite(state, true, true);
+}
+BENCHMARK(Search_sqlite)
+    ->Name("SearchFirstScreen/sqlite")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Search_sqlite_rowid)
+    ->Name("SearchFirstScreen/sqlite_same_rows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Search_sqlite_unindexed)
+    ->Name("SearchFirstScreen/sqlite_no_index")
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

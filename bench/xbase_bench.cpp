@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "articles_sqlite.h"
 #include "xbase/query.h"
@@ -39,6 +41,23 @@ ArticleRow MakeRow(uint32_t i) {
                       (i % 1000) / 10.0};
 }
 
+// Leaves the file's pages in the page cache as reading it fills it (as after
+// the device starts and a program reads its tables), not as the small writes
+// that made it left them: the kernel keeps a file that was read in large
+// pages, and copying or mapping those costs several times less than the
+// 4 KiB pages small writes leave behind. Every scan, steady or first, and
+// SQLite's then start from a warm cache of the same shape.
+void RefillPageCache(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> block(size_t(1) << 20);
+    while (::read(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+}
+
 struct Data {
     fs::path folder;
     fs::path table;
@@ -60,6 +79,7 @@ struct Data {
     void MakeTable() {
         table = folder / "artikli.dbf";
         WriteArticlesDbf(table, records, MakeRow);
+        RefillPageCache(table);
     }
 
     void MakeSqlite() {
@@ -70,6 +90,7 @@ struct Data {
         CreateArticlesSqliteTable(db);
         InsertArticlesSqlite(db, records, MakeRow);
         sqlite3_close(db);
+        RefillPageCache(sqlite);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "demo_data.h"
 
 #include <algorithm>
-
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -28,16 +28,29 @@ class Random {
     uint64_t state_;
 };
 
+// printf's "%.*f": to_chars writes the same text without parsing a format.
 std::string Fixed(double value, int decimals) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    auto done =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (done.ec == std::errc()) return std::string(buffer, done.ptr);
+    std::vector<char> wide(400 + static_cast<size_t>(decimals));
+    std::snprintf(wide.data(), wide.size(), "%.*f", decimals, value);
+    return wide.data();
 }
 
+// printf's "%0*lld".
 std::string Zero(long long value, int width) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
-    return buffer;
+    if (value < 0) {
+        std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
+        return buffer;
+    }
+    auto done = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string digits(buffer, done.ptr);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
 }
 
 struct Product {
@@ -166,8 +179,16 @@ struct Customer {
     std::string code, group;
 };
 
-std::vector<DemoRow> Customers(int count, Random& rnd, std::vector<Customer>& out) {
-    std::vector<DemoRow> rows;
+// A table small enough to be made whole before it is handed on.
+Status WholeTable(DemoSink& sink, const std::string& name, const std::vector<DemoRow>& rows) {
+    if (Status s = sink.Begin(name, rows.size()); !s.ok()) return s;
+    for (const DemoRow& row : rows)
+        if (Status s = sink.Row(row); !s.ok()) return s;
+    return sink.End();
+}
+
+Status Customers(int count, Random& rnd, std::vector<Customer>& out, DemoSink& sink) {
+    if (Status s = sink.Begin("kupci", static_cast<size_t>(count)); !s.ok()) return s;
     std::string chainHead;
     for (int i = 0; i < count; ++i) {
         const std::string code = CustomerCode(i);
@@ -194,7 +215,7 @@ std::vector<DemoRow> Customers(int count, Random& rnd, std::vector<Customer>& ou
         const std::string owner =
             head || branch ? "d.o.o." : std::string(kFirstNames[i % 10]) + " " + surname + " s.p.";
         out.push_back({code, group});
-        rows.push_back({
+        Status s = sink.Row({
             {"KUPEC", code},
             {"NAZIV_K1", name.substr(0, 30)},
             {"NAZIV_K2", owner},
@@ -212,8 +233,9 @@ std::vector<DemoRow> Customers(int count, Random& rnd, std::vector<Customer>& ou
             {"PLACNIK", branch ? chainHead : code},
             {"SKUPINA", group},
         });
+        if (!s.ok()) return s;
     }
-    return rows;
+    return sink.End();
 }
 
 struct Article {
@@ -222,8 +244,8 @@ struct Article {
     double price;
 };
 
-std::vector<DemoRow> Articles(int count, std::vector<Article>& out) {
-    std::vector<DemoRow> rows;
+Status Articles(int count, std::vector<Article>& out, DemoSink& sink) {
+    if (Status s = sink.Begin("artikli", static_cast<size_t>(count)); !s.ok()) return s;
     for (int i = 0; i < count; ++i) {
         const Product& p = kProducts[i % kProductCount];
         const int region = (i / kProductCount) % kRegionCount;
@@ -237,7 +259,7 @@ std::vector<DemoRow> Articles(int count, std::vector<Article>& out) {
         const std::string ean = Ean13(i + 1);
         const int typeIndex = TypeIndex(p.type);
         out.push_back({code, p.type, &p, price});
-        rows.push_back({
+        Status s = sink.Row({
             {"ARTIKEL", code},
             {"NAZIV", name.substr(0, 40)},
             {"NAZIV_K", shortName},
@@ -254,26 +276,29 @@ std::vector<DemoRow> Articles(int count, std::vector<Article>& out) {
             {"CENA4", Fixed(std::round(price * 90) / 100, 2)},
             {"TIP_ARTIKL", p.type},
         });
+        if (!s.ok()) return s;
     }
-    return rows;
+    return sink.End();
 }
 
-std::vector<DemoRow> Stock(const std::vector<Article>& articles, Random& rnd) {
-    std::vector<DemoRow> rows;
+Status Stock(const std::vector<Article>& articles, Random& rnd, DemoSink& sink) {
+    // Every tenth article is left out below.
+    if (Status s = sink.Begin("zaloga", articles.size() - articles.size() / 10); !s.ok()) return s;
     for (size_t i = 0; i < articles.size(); ++i) {
         if (i % 10 == 9) continue;  // some articles are not in the van
         const Article& a = articles[i];
         const bool byWeight = std::string(a.product->unit) == "kg";
         const double quantity =
             byWeight ? (1000 + rnd.Below(24000)) / 1000.0 : static_cast<double>(rnd.Below(150));
-        rows.push_back({
+        Status s = sink.Row({
             {"ARTIKEL", a.code},
             {"ZALOGA", Fixed(quantity, 3)},
             {"TRAJANJE",
              a.product->perishable ? Date(1 + rnd.Below(28), 1 + rnd.Below(12), 2026) : ""},
         });
+        if (!s.ok()) return s;
     }
-    return rows;
+    return sink.End();
 }
 
 // The first customer meets every kind of promotion on the first articles,
@@ -318,11 +343,15 @@ std::vector<DemoRow> ShowcasePromotions(const std::vector<Customer>& customers,
 
 // Promotions of all four kinds: P customer + article, K customer + article
 // type, M group + article, T group + article type. A few are in dollars.
-std::vector<DemoRow> Promotions(int count, const std::vector<Customer>& customers,
-                                const std::vector<Article>& articles, Random& rnd) {
+Status Promotions(int count, const std::vector<Customer>& customers,
+                  const std::vector<Article>& articles, Random& rnd, DemoSink& sink) {
     const char* const groups[] = {"VERIGA", "GOST", "VELE", "MALO"};
     const int total = count > 0 ? count : 24;
-    std::vector<DemoRow> rows = ShowcasePromotions(customers, articles);
+    const std::vector<DemoRow> showcase = ShowcasePromotions(customers, articles);
+    if (Status s = sink.Begin("akcije", showcase.size() + static_cast<size_t>(total)); !s.ok())
+        return s;
+    for (const DemoRow& row : showcase)
+        if (Status s = sink.Row(row); !s.ok()) return s;
     for (int i = 0; i < total; ++i) {
         const char kind = "PKMT"[i % 4];
         const Customer& c = customers[rnd.Below(static_cast<int>(customers.size()))];
@@ -336,7 +365,7 @@ std::vector<DemoRow> Promotions(int count, const std::vector<Customer>& customer
         const double marza = 10 + rnd.Below(5) * 2.5;
         const double mpc =
             std::round(price * (1 + marza / 100) * (1 + a.product->vat / 100) * 100) / 100;
-        rows.push_back({
+        Status s = sink.Row({
             {"ARTIKEL", forArticle ? a.code : a.type},
             {"KUPEC", forCustomer ? c.code : groups[i / 4 % 4]},
             {"CENA", Fixed(price, 2)},
@@ -349,8 +378,9 @@ std::vector<DemoRow> Promotions(int count, const std::vector<Customer>& customer
             {"ROK_PLAC", std::to_string(i % 3 * 15)},
             {"TIP", std::string(1, kind)},
         });
+        if (!s.ok()) return s;
     }
-    return rows;
+    return sink.End();
 }
 
 std::vector<DemoRow> ClassTable(const char* key, const char* prefix, double base, double step,
@@ -439,69 +469,86 @@ char GtinCheckDigit(const std::string& digits) {
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-DemoTables MakeDemoTables(const DemoSizes& sizes) {
+Status MakeDemoTables(const DemoSizes& sizes, DemoSink& sink) {
+    // The order is that of the one random sequence the tables draw from.
     Random rnd(20250611);
-    DemoTables t;
     std::vector<Customer> customers;
     std::vector<Article> articles;
-    t["kupci"] = Customers(std::max(1, sizes.customers), rnd, customers);
-    t["artikli"] = Articles(std::max(1, sizes.articles), articles);
-    t["zaloga"] = Stock(articles, rnd);
-    t["akcije"] = Promotions(sizes.promotions, customers, articles, rnd);
-    t["marze"] = ClassTable("MARZNA_SK", "M", 8, 1.5, Columns(false));
-    t["rabati"] = ClassTable("RABATNA_SK", "R", 2, 0.5, Columns(true));
-    t["tecaj"] = {{{"VAL", "EUR"}, {"TECAJ", "1.000000"}}, {{"VAL", "USD"}, {"TECAJ", "0.925926"}}};
-    t["splosni"] = {
-        {{"MENU", "IZD"},
-         {"KRATICA", "RAC"},
-         {"PREDPONA", "25"},
-         {"STEVILKA", "000123"},
-         {"POPR_CENE", "N"},
-         {"V_ZALOGO", "-"},
-         {"LOK_VALUTA", "EUR"},
-         {"OPIS", "Račun"},
-         {"NAZIV", "Račun - dobavnica"}},
-        {{"MENU", "IZD"},
-         {"KRATICA", "VRA"},
-         {"PREDPONA", "25"},
-         {"STEVILKA", "000007"},
-         {"POPR_CENE", "N"},
-         {"V_ZALOGO", "+"},
-         {"LOK_VALUTA", "EUR"},
-         {"OPIS", "Vračilo blaga"},
-         {"NAZIV", "Dobropis za vrnjeno blago"}},
-        {{"MENU", "PRN"},
-         {"KRATICA", "DOB"},
-         {"PREDPONA", "25"},
-         {"STEVILKA", "000045"},
-         {"POPR_CENE", "D"},
-         {"V_ZALOGO", "-"},
-         {"LOK_VALUTA", "EUR"},
-         {"OPIS", "Dobavnica"},
-         {"NAZIV", "Dobavnica brez računa"}},
-        {{"MENU", "PRE"},
-         {"KRATICA", "PRE"},
-         {"PREDPONA", "25"},
-         {"STEVILKA", "000012"},
-         {"POPR_CENE", "N"},
-         {"V_ZALOGO", "+"},
-         {"LOK_VALUTA", "EUR"},
-         {"OPIS", "Prevzem blaga"},
-         {"NAZIV", "Prevzem v vozilo"}},
-    };
-    t["login"] = {
-        {{"LOGIN", "janez"}, {"IME", "Janez Novak"}, {"GESLO", "1234"}, {"AVTOR", "A"}},
-        {{"LOGIN", "mojca"}, {"IME", "Mojca Kovač"}, {"GESLO", "geslo"}, {"AVTOR", "B"}},
-    };
-    Archive(customers, articles, rnd, t["glavearh"], t["vseb_arh"]);
-    t["glavedok"] = {};
-    t["vsebdok"] = {};
-    std::vector<DemoRow>& prenos = t["prenos"];
+    Status s = Customers(std::max(1, sizes.customers), rnd, customers, sink);
+    if (s.ok()) s = Articles(std::max(1, sizes.articles), articles, sink);
+    if (s.ok()) s = Stock(articles, rnd, sink);
+    if (s.ok()) s = Promotions(sizes.promotions, customers, articles, rnd, sink);
+    if (s.ok()) s = WholeTable(sink, "marze", ClassTable("MARZNA_SK", "M", 8, 1.5, Columns(false)));
+    if (s.ok())
+        s = WholeTable(sink, "rabati", ClassTable("RABATNA_SK", "R", 2, 0.5, Columns(true)));
+    if (s.ok()) {
+        s = WholeTable(
+            sink, "tecaj",
+            {{{"VAL", "EUR"}, {"TECAJ", "1.000000"}}, {{"VAL", "USD"}, {"TECAJ", "0.925926"}}});
+    }
+    if (!s.ok()) return s;
+    s = WholeTable(sink, "splosni",
+                   {
+                       {{"MENU", "IZD"},
+                        {"KRATICA", "RAC"},
+                        {"PREDPONA", "25"},
+                        {"STEVILKA", "000123"},
+                        {"POPR_CENE", "N"},
+                        {"V_ZALOGO", "-"},
+                        {"LOK_VALUTA", "EUR"},
+                        {"OPIS", "Račun"},
+                        {"NAZIV", "Račun - dobavnica"}},
+                       {{"MENU", "IZD"},
+                        {"KRATICA", "VRA"},
+                        {"PREDPONA", "25"},
+                        {"STEVILKA", "000007"},
+                        {"POPR_CENE", "N"},
+                        {"V_ZALOGO", "+"},
+                        {"LOK_VALUTA", "EUR"},
+                        {"OPIS", "Vračilo blaga"},
+                        {"NAZIV", "Dobropis za vrnjeno blago"}},
+                       {{"MENU", "PRN"},
+                        {"KRATICA", "DOB"},
+                        {"PREDPONA", "25"},
+                        {"STEVILKA", "000045"},
+                        {"POPR_CENE", "D"},
+                        {"V_ZALOGO", "-"},
+                        {"LOK_VALUTA", "EUR"},
+                        {"OPIS", "Dobavnica"},
+                        {"NAZIV", "Dobavnica brez računa"}},
+                       {{"MENU", "PRE"},
+                        {"KRATICA", "PRE"},
+                        {"PREDPONA", "25"},
+                        {"STEVILKA", "000012"},
+                        {"POPR_CENE", "N"},
+                        {"V_ZALOGO", "+"},
+                        {"LOK_VALUTA", "EUR"},
+                        {"OPIS", "Prevzem blaga"},
+                        {"NAZIV", "Prevzem v vozilo"}},
+                   });
+    if (s.ok())
+        s = WholeTable(
+            sink, "login",
+            {
+                {{"LOGIN", "janez"}, {"IME", "Janez Novak"}, {"GESLO", "1234"}, {"AVTOR", "A"}},
+                {{"LOGIN", "mojca"}, {"IME", "Mojca Kovač"}, {"GESLO", "geslo"}, {"AVTOR", "B"}},
+            });
+    if (!s.ok()) return s;
+    std::vector<DemoRow> headers, lines;
+    Archive(customers, articles, rnd, headers, lines);
+    s = WholeTable(sink, "glavearh", headers);
+    if (s.ok()) s = WholeTable(sink, "vseb_arh", lines);
+    if (s.ok()) s = WholeTable(sink, "glavedok", {});
+    if (s.ok()) s = WholeTable(sink, "vsebdok", {});
+    if (!s.ok()) return s;
+    std::vector<DemoRow> prenos;
     for (int i = 0; i < 8; ++i) {
         const Article& a = articles[static_cast<size_t>(i * 7) % articles.size()];
         prenos.push_back({{"ARTIKEL", a.code}, {"KOLICINA", Fixed(12.0 * (1 + i % 3), 3)}});
     }
-    std::vector<DemoRow>& veterin = t["veterin"];
+    s = WholeTable(sink, "prenos", prenos);
+    if (!s.ok()) return s;
+    std::vector<DemoRow> veterin;
     for (const Article& a : articles) {
         if (a.type != "MESNI" && a.type != "MLECNI") continue;
         if (veterin.size() >= 500) break;
@@ -510,7 +557,7 @@ DemoTables MakeDemoTables(const DemoSizes& sizes) {
              {"VELJAVNOST", Date(31, 12, 2026)},
              {"POTRDILO", "VET-2025-" + Zero(static_cast<long long>(veterin.size()) + 101, 5)}});
     }
-    return t;
+    return WholeTable(sink, "veterin", veterin);
 }
 
 std::string DemoSettingsFile() {

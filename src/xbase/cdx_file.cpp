@@ -255,7 +255,7 @@ Result<std::unique_ptr<CdxFile>> CdxFile::CreateInStore(std::unique_ptr<CdxPageS
         file->tags_.push_back(std::move(tag));
     }
     file->header_.root = dir.header_.root;
-    s = file->Flush();
+    s = file->WriteOut();
     if (!s.ok()) return s;
     return file;
 }
@@ -287,6 +287,24 @@ CdxFile::CacheIterator CdxFile::EraseFromCache(CacheIterator it) {
     cacheBytes_ -= it->second.bytes;
     lru_.erase(it->second.lru);
     return cache_.erase(it);
+}
+
+Result<CdxNodeRef> CdxFile::PeekNode(CdxTag& owner, uint32_t offset, const CdxNodeRef& scratch) {
+    auto it = cache_.find(offset);
+    if (it != cache_.end()) {
+        if (it->second.owner != &owner)
+            return Status::Corruption("page " + Hex(offset) + " belongs to two trees");
+        return it->second.node;
+    }
+    if (offset % kPageSize != 0 || offset < kHeaderSize || uint64_t(offset) + kPageSize > end_) {
+        return Status::Corruption("page pointer " + Hex(offset) + " outside the file");
+    }
+    uint8_t page[kPageSize];
+    Status s = store_->Read(offset, page, kPageSize);
+    if (!s.ok()) return s;
+    s = DecodeCdxNode(page, offset, owner.keyLength(), owner.filler(), scratch.get());
+    if (!s.ok()) return s;
+    return scratch;
 }
 
 Result<CdxNodeRef> CdxFile::LoadNode(CdxTag& owner, uint32_t offset) {
@@ -437,6 +455,14 @@ Status CdxFile::WriteHeaders() {
 
 Status CdxFile::Flush() {
     if (!writable_) return Status::Ok();
+    Status s = WriteOut();
+    if (!s.ok()) return s;
+    s = store_->Sync();
+    if (!s.ok() || !marked_) return s;
+    return WriteMark(false);
+}
+
+Status CdxFile::WriteOut() {
     for (auto& [offset, entry] : cache_) {
         if (!entry.node->dirty) continue;
         Status s = WriteBack(*entry.node, *entry.owner);
@@ -454,9 +480,7 @@ Status CdxFile::Flush() {
         s = store_->Truncate(end_);
         if (!s.ok()) return s.WithContext(name());
     }
-    s = store_->Sync();
-    if (!s.ok() || !marked_) return s;
-    return WriteMark(false);
+    return Status::Ok();
 }
 
 Status CdxFile::WriteMark(bool set) {

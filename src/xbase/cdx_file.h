@@ -43,7 +43,9 @@ class CdxFile {
     static Result<std::unique_ptr<CdxFile>> Open(const std::filesystem::path& path, bool writable);
     static Result<std::unique_ptr<CdxFile>> OpenStore(std::unique_ptr<CdxPageStore> store,
                                                       bool writable);
-    // Makes a new file (replacing one at `path`) with empty tags.
+    // Makes a new file (replacing one at `path`) with empty tags, written
+    // but not yet synced: it is meant to be filled and closed before anything
+    // relies on it, and Close() makes it durable.
     static Result<std::unique_ptr<CdxFile>> Create(const std::filesystem::path& path,
                                                    const std::vector<CdxTagDefinition>& tags);
     static Result<std::unique_ptr<CdxFile>> CreateInStore(
@@ -101,6 +103,11 @@ class CdxFile {
 
     // Page cache used by the tags.
     Result<CdxNodeRef> LoadNode(CdxTag& owner, uint32_t offset);
+    // For one look at a page: the cached node when there is one (it may
+    // hold changes not yet written), else the page decoded into `scratch`,
+    // which the cache never holds, so a walk of a whole tree neither
+    // allocates per page nor pushes the pages in use out of the cache.
+    Result<CdxNodeRef> PeekNode(CdxTag& owner, uint32_t offset, const CdxNodeRef& scratch);
     Result<CdxNodeRef> NewNode(CdxTag& owner, bool leaf);
     void FreeNode(const CdxNodeRef& node);
     void ReleasePage(uint32_t offset);
@@ -112,6 +119,8 @@ class CdxFile {
     Result<uint32_t> AllocatePages(uint32_t pages);
     uint32_t pageCount() const { return static_cast<uint32_t>(end_ / cdx::kPageSize); }
     Status WriteHeaders();
+    // Flush() without the sync and the mark.
+    Status WriteOut();
     Status WriteFreeList();
 
     std::unique_ptr<CdxPageStore> store_;

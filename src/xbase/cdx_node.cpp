@@ -144,7 +144,18 @@ size_t LeafEncodedBytes(const CdxNode& node, uint8_t filler, size_t from, size_t
 Status DecodeCdxNode(const uint8_t* page, uint32_t offset, uint32_t keyLength, uint8_t filler,
                      CdxNode* out) {
     CdxNode& n = *out;
+    // Every field starts afresh, but the buffers keep their room: a reader
+    // that decodes page after page into one node allocates once.
+    std::vector<uint8_t> keys = std::move(n.keys);
+    std::vector<uint32_t> recnos = std::move(n.recnos);
+    std::vector<uint32_t> children = std::move(n.children);
     n = CdxNode();
+    n.keys = std::move(keys);
+    n.recnos = std::move(recnos);
+    n.children = std::move(children);
+    n.keys.clear();
+    n.recnos.clear();
+    n.children.clear();
     n.offset = offset;
     n.keyLength = keyLength;
     uint16_t attributes = Le16(page + kNodeAttributes);

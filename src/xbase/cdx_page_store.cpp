@@ -22,6 +22,7 @@ class FileStore : public CdxPageStore {
     }
 
     Status Write(uint64_t offset, const uint8_t* data, size_t n) override {
+        unsynced_ = true;
         Status s = file_->Write(offset, reinterpret_cast<const char*>(data), n);
         if (!s.ok()) return s;
         if (offset + n > size_) size_ = offset + n;
@@ -31,19 +32,28 @@ class FileStore : public CdxPageStore {
     uint64_t Size() const override { return size_; }
 
     Status Truncate(uint64_t size) override {
+        unsynced_ = true;
         Status s = file_->Truncate(size);
         if (!s.ok()) return s;
         size_ = size;
         return Status::Ok();
     }
 
-    Status Sync() override { return file_->Sync(); }
+    // Nothing written since the last sync that worked: nothing to make
+    // durable (a writer that only read, closing, costs no sync).
+    Status Sync() override {
+        if (!unsynced_) return Status::Ok();
+        Status s = file_->Sync();
+        if (s.ok()) unsynced_ = false;
+        return s;
+    }
 
     const std::string& name() const override { return file_->name(); }
 
   private:
     std::unique_ptr<io::File> file_;
     uint64_t size_;
+    bool unsynced_ = false;
 };
 
 class MemoryStore : public CdxPageStore {

@@ -71,6 +71,12 @@ Result<CdxNodeRef> CdxTag::Load(uint32_t offset) {
     return r;
 }
 
+Result<CdxNodeRef> CdxTag::Peek(uint32_t offset, const CdxNodeRef& scratch) {
+    auto r = file_.PeekNode(*this, offset, scratch);
+    if (!r.ok()) return Annotate(r.status());
+    return r;
+}
+
 size_t CdxTag::LowerBound(const CdxNode& node, const uint8_t* key, uint32_t recno) const {
     size_t lo = 0, hi = node.count();
     const uint32_t kl = keyLength();

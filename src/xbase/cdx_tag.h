@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,11 @@ class CdxTag {
         uint32_t depth = 0;
     };
     // Checks the whole tree: page pointers, order, separators, sibling chains,
-    // equal leaf depth, no page reached twice.
-    Result<Stats> Verify();
+    // equal leaf depth, no page reached twice. `entry`, when given, sees
+    // every leaf entry once, in stored (ascending) order; its error ends the
+    // check and is returned as it is.
+    using EntryCheck = std::function<Status(const uint8_t* key, uint32_t recno)>;
+    Result<Stats> Verify(const EntryCheck& entry = nullptr);
 
     // Changes with every insert and remove; cursors re-find their place when
     // it moved.
@@ -108,6 +112,8 @@ class CdxTag {
     // chain cannot loop.
     Status Neighbour(const CdxNode& from, bool right, CdxNodeRef* out);
     Result<CdxNodeRef> Load(uint32_t offset);
+    // CdxFile::PeekNode, with messages naming the tag.
+    Result<CdxNodeRef> Peek(uint32_t offset, const CdxNodeRef& scratch);
     // A page met `depth` levels below the root on the way down: too deep
     // means a cycle, an interior page must have entries.
     Result<CdxNodeRef> LoadLevel(uint32_t offset, uint32_t depth);
@@ -128,6 +134,8 @@ class CdxTag {
         std::vector<uint8_t> lastKey;  // last entry of the leaves so far
         uint32_t lastRecno = 0;
         Stats stats;
+        const EntryCheck* entry = nullptr;
+        std::vector<CdxNodeRef> scratch;  // a node to decode into per level
     };
     Status VerifyNode(uint32_t offset, uint32_t depth, VerifyState& state, CdxNodeRef* out);
 

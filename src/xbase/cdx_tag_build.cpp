@@ -291,8 +291,9 @@ Status CdxTag::BulkLoad(CdxKeyBatch batch) {
     return Status::Ok();
 }
 
-Result<CdxTag::Stats> CdxTag::Verify() {
+Result<CdxTag::Stats> CdxTag::Verify(const EntryCheck& entry) {
     VerifyState state;
+    if (entry) state.entry = &entry;
     state.seen.assign(file_.pageCount() + 1, 0);
     CdxNodeRef root;
     Status s = VerifyNode(header_.root, 0, state, &root);
@@ -303,7 +304,7 @@ Result<CdxTag::Stats> CdxTag::Verify() {
     for (size_t d = 0; d < levels.size(); ++d) {
         const auto& pages = levels[d];
         for (size_t j = 0; j < pages.size(); ++j) {
-            auto r = Load(pages[j]);
+            auto r = Peek(pages[j], state.scratch[0]);
             if (!r.ok()) return r.status();
             uint32_t wantLeft = j == 0 ? kNoPage : pages[j - 1];
             uint32_t wantRight = j + 1 == pages.size() ? kNoPage : pages[j + 1];
@@ -325,7 +326,10 @@ Status CdxTag::VerifyNode(uint32_t offset, uint32_t depth, VerifyState& state, C
     size_t page = offset / kPageSize;
     if (page < seen.size() && seen[page]) return Corrupt("page " + Hex(offset) + " reached twice");
     if (page < seen.size()) seen[page] = 1;
-    auto r = Load(offset);
+    // The page of each level is decoded into that level's node: the walk
+    // holds one page per level, never the whole tree.
+    while (state.scratch.size() <= depth) state.scratch.push_back(std::make_shared<CdxNode>());
+    auto r = Peek(offset, state.scratch[depth]);
     if (!r.ok()) return r.status();
     CdxNodeRef node = *r;
     *out = node;
@@ -345,6 +349,12 @@ Status CdxTag::VerifyNode(uint32_t offset, uint32_t depth, VerifyState& state, C
             }
             state.lastKey.assign(node->lastKey(), node->lastKey() + keyLength());
             state.lastRecno = node->recnos.back();
+            if (state.entry) {
+                for (size_t i = 0; i < node->count(); ++i) {
+                    Status s = (*state.entry)(node->key(i), node->recnos[i]);
+                    if (!s.ok()) return s;
+                }
+            }
         }
         ++stats.leaves;
         stats.keys += node->count();

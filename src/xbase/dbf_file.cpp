@@ -271,6 +271,15 @@ Status DbfFile::ReadRecords(uint32_t first, uint32_t count, char* out) const {
     return PRead(out, inFile * rl, RecordOffset(first));
 }
 
+DbfFile::Derived* DbfFile::derived(const std::string& name) const {
+    auto it = derived_.find(name);
+    return it == derived_.end() ? nullptr : it->second.get();
+}
+
+void DbfFile::setDerived(const std::string& name, std::unique_ptr<Derived> data) {
+    derived_[name] = std::move(data);
+}
+
 Result<const char*> DbfFile::ScanRecords(uint32_t first, uint32_t& count,
                                          std::vector<char>& buffer) {
     const uint32_t rl = layout_.recordLength;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,15 @@ class DbfFile {
     void AddObserver(TableObserver* observer);
     void RemoveObserver(TableObserver* observer);
 
+    // Data the query layer derives from the records (an in-memory order of a
+    // field without a tag), kept while the file is open, under a name of its
+    // owner's choosing. The owner compares generation() before trusting it.
+    struct Derived {
+        virtual ~Derived() = default;
+    };
+    Derived* derived(const std::string& name) const;
+    void setDerived(const std::string& name, std::unique_ptr<Derived> data);
+
   private:
     DbfFile() = default;
     Status PWrite(const char* data, size_t size, uint64_t offset);
@@ -164,6 +174,7 @@ class DbfFile {
     std::unique_ptr<MemoFile> memo_;
     Status memoStatus_;
     std::vector<TableObserver*> observers_;
+    std::map<std::string, std::unique_ptr<Derived>> derived_;
     // Appended records not yet written, from record pendingFirst_ on; the
     // file has room reserved for them up to reservedEnd_.
     static constexpr size_t kAppendBuffer = size_t(64) << 10;

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "platform/file_system.h"
-#include "xbase/cdx_cursor.h"
 #include "xbase/cdx_layout.h"
 #include "xbase/index_dbc.h"
 #include "xbase/index_order.h"
@@ -280,23 +279,133 @@ Status TableIndex::Reindex() {
     return RebuildFile(cdx_->Definitions());
 }
 
+namespace {
+
+// The keys one tag should hold: the key every record makes, by record
+// number, and whether the record is in the tag.
+struct ExpectedKeys {
+    enum : uint8_t { kOut, kIn, kMet };
+    // The key bytes are written before they are read (only records in the
+    // tag have one), so they start uninitialised.
+    explicit ExpectedKeys(uint32_t keyLength, uint32_t records)
+        : keyLength(keyLength),
+          keys(std::make_unique_for_overwrite<uint8_t[]>(size_t(records) * keyLength)),
+          state(records, kOut) {}
+    uint32_t keyLength;
+    std::unique_ptr<uint8_t[]> keys;
+    std::vector<uint8_t> state;
+    size_t included = 0;
+
+    const uint8_t* key(uint32_t recno) const { return keys.get() + size_t(recno - 1) * keyLength; }
+    // Cut or padded with blanks to the key length, as a rebuild's batch holds it.
+    void Set(uint32_t recno, std::string_view k) {
+        uint8_t* at = keys.get() + size_t(recno - 1) * keyLength;
+        size_t n = std::min<size_t>(k.size(), keyLength);
+        std::memcpy(at, k.data(), n);
+        std::memset(at + n, ' ', keyLength - n);
+        state[recno - 1] = kIn;
+        ++included;
+    }
+};
+
+// A tag holding each record once: its entries are met in one walk of the
+// tree (which checks their order) and each is compared with the key its
+// record makes, so nothing is sorted.
+Status CheckEveryRecordTag(CdxTag& tag, ExpectedKeys& expected) {
+    const uint32_t records = static_cast<uint32_t>(expected.state.size());
+    const uint32_t kl = expected.keyLength;
+    size_t met = 0;
+    auto entry = [&](const uint8_t* key, uint32_t recno) -> Status {
+        if (recno < 1 || recno > records || expected.state[recno - 1] == ExpectedKeys::kOut) {
+            return Status::Corruption(tag.Where() + ": holds record " + std::to_string(recno) +
+                                      " that does not belong in it");
+        }
+        if (expected.state[recno - 1] == ExpectedKeys::kMet) {
+            return Status::Corruption(tag.Where() + ": holds record " + std::to_string(recno) +
+                                      " twice");
+        }
+        if (std::memcmp(key, expected.key(recno), kl) != 0) {
+            return Status::Corruption(tag.Where() + ": the key of record " + std::to_string(recno) +
+                                      " is not the one the record makes");
+        }
+        expected.state[recno - 1] = ExpectedKeys::kMet;
+        ++met;
+        return Status::Ok();
+    };
+    auto verified = tag.Verify(entry);
+    if (!verified.ok()) return verified.status();
+    if (met != expected.included) {
+        for (uint32_t r = 1; r <= records; ++r) {
+            if (expected.state[r - 1] == ExpectedKeys::kIn)
+                return Status::Corruption(tag.Where() + ": lacks record " + std::to_string(r));
+        }
+    }
+    return Status::Ok();
+}
+
+// A unique tag holds only the lowest record of each key: the expected
+// entries are sorted as a rebuild sorts them and walked beside the tag.
+Status CheckUniqueTag(CdxTag& tag, const ExpectedKeys& expected) {
+    const uint32_t kl = expected.keyLength;
+    CdxKeyBatch batch(kl);
+    batch.keys.reserve(expected.included * kl);
+    batch.recnos.reserve(expected.included);
+    for (uint32_t r = 1; r <= expected.state.size(); ++r) {
+        if (expected.state[r - 1] == ExpectedKeys::kIn)
+            batch.Add(std::string_view(reinterpret_cast<const char*>(expected.key(r)), kl), r);
+    }
+    std::vector<uint32_t> order = SortedKeyOrder(batch);
+    auto keyAt = [&](uint32_t index) {
+        return std::string_view(
+            reinterpret_cast<const char*>(batch.keys.data()) + size_t(index) * kl, kl);
+    };
+    // One entry per key: the lowest record number (ties are in record order).
+    size_t kept = 0;
+    for (uint32_t index : order)
+        if (kept == 0 || keyAt(order[kept - 1]) != keyAt(index)) order[kept++] = index;
+    order.resize(kept);
+    size_t i = 0;
+    auto entry = [&](const uint8_t* key, uint32_t recno) -> Status {
+        if (i >= order.size()) {
+            return Status::Corruption(tag.Where() + ": holds record " + std::to_string(recno) +
+                                      " that does not belong in it");
+        }
+        const uint32_t want = batch.recnos[order[i]];
+        if (recno != want ||
+            std::string_view(reinterpret_cast<const char*>(key), kl) != keyAt(order[i])) {
+            return Status::Corruption(tag.Where() + ": entry " + std::to_string(i + 1) +
+                                      " is record " + std::to_string(recno) + ", expected record " +
+                                      std::to_string(want));
+        }
+        ++i;
+        return Status::Ok();
+    };
+    auto verified = tag.Verify(entry);
+    if (!verified.ok()) return verified.status();
+    if (i != order.size()) {
+        return Status::Corruption(tag.Where() + ": lacks record " +
+                                  std::to_string(batch.recnos[order[i]]));
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
 Status TableIndex::Check() {
     if (!damage_.ok()) return damage_;
     for (auto& t : tags_)
         if (!t.keys) return t.unusable;
-    // Keys of every tag made in one pass over the records, read in large
-    // blocks, and held flat per tag as a rebuild holds them.
-    std::vector<CdxKeyBatch> batches;
-    for (auto& t : tags_) {
-        batches.emplace_back(t.cdx->keyLength());
-        batches.back().keys.reserve(size_t(file_.recordCount()) * t.cdx->keyLength());
-        batches.back().recnos.reserve(file_.recordCount());
-    }
+    // The keys of every tag made in one pass over the records, read in
+    // large blocks, and held flat by record number.
+    const uint32_t records = file_.recordCount();
+    std::vector<ExpectedKeys> expected;
+    expected.reserve(tags_.size());
+    for (auto& t : tags_) expected.emplace_back(t.cdx->keyLength(), records);
     const uint32_t rl = file_.layout().recordLength;
     std::vector<char> chunk(size_t(kReadChunk) * rl);
     std::string key;
-    for (uint32_t first = 1; first <= file_.recordCount(); first += kReadChunk) {
-        uint32_t n = std::min(kReadChunk, file_.recordCount() - first + 1);
+    for (uint32_t first = 1; first <= records; first += kReadChunk) {
+        uint32_t n = std::min(kReadChunk, records - first + 1);
         Status s = file_.ReadRecords(first, n, chunk.data());
         if (!s.ok()) return s;
         for (uint32_t k = 0; k < n; ++k) {
@@ -305,56 +414,18 @@ Status TableIndex::Check() {
                 bool included = false;
                 s = tags_[i].keys->Build(record, first + k, &key, &included);
                 if (!s.ok()) return s.WithContext(tags_[i].cdx->Where());
-                if (included) batches[i].Add(key, first + k);
+                if (included) expected[i].Set(first + k, key);
             }
         }
     }
     for (size_t i = 0; i < tags_.size(); ++i) {
-        Status s = CheckTag(*tags_[i].cdx, batches[i]);
-        std::vector<uint8_t>().swap(batches[i].keys);
-        std::vector<uint32_t>().swap(batches[i].recnos);
+        CdxTag& tag = *tags_[i].cdx;
+        Status s =
+            tag.unique() ? CheckUniqueTag(tag, expected[i]) : CheckEveryRecordTag(tag, expected[i]);
+        expected[i].keys.reset();
         if (!s.ok()) return s;
     }
     return Status::Ok();
-}
-
-Status TableIndex::CheckTag(CdxTag& tag, const CdxKeyBatch& batch) {
-    const uint32_t kl = batch.keyLength;
-    std::vector<uint32_t> order = SortedKeyOrder(batch);
-    auto keyAt = [&](uint32_t index) {
-        return std::string_view(reinterpret_cast<const char*>(batch.keys.data()) +
-                                    size_t(index) * kl, kl);
-    };
-    if (tag.unique()) {
-        // One entry per key: the lowest record number (ties are in record order).
-        size_t kept = 0;
-        for (uint32_t index : order)
-            if (kept == 0 || keyAt(order[kept - 1]) != keyAt(index)) order[kept++] = index;
-        order.resize(kept);
-    }
-    if (tag.descending()) std::reverse(order.begin(), order.end());
-    CdxCursor c(tag);
-    Status s = c.First();
-    size_t i = 0;
-    for (; s.ok() && c.valid(); s = c.Next(), ++i) {
-        if (i >= order.size()) {
-            return Status::Corruption(tag.Where() + ": holds record " + std::to_string(c.recno()) +
-                                      " that does not belong in it");
-        }
-        const uint32_t recno = batch.recnos[order[i]];
-        if (c.recno() != recno || c.key() != keyAt(order[i])) {
-            return Status::Corruption(tag.Where() + ": entry " + std::to_string(i + 1) +
-                                      " is record " + std::to_string(c.recno()) +
-                                      ", expected record " + std::to_string(recno));
-        }
-    }
-    if (!s.ok()) return s;
-    if (i != order.size()) {
-        return Status::Corruption(tag.Where() + ": lacks record " +
-                                  std::to_string(batch.recnos[order[i]]));
-    }
-    auto verified = tag.Verify();
-    return verified.ok() ? Status::Ok() : verified.status();
 }
 
 Status TableIndex::Flush() {

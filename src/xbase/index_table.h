@@ -84,8 +84,6 @@ class TableIndex : public TableObserver {
     Status Writable() const;
     // Builds the keys of every tag from the table's records, into `cdx`.
     Status BuildAll(CdxFile& cdx, std::vector<std::optional<IndexKeyBuilder>>& builders);
-    // Compares one tag with the keys made from the records (any order).
-    Status CheckTag(CdxTag& tag, const CdxKeyBatch& batch);
     Status RebuildFile(const std::vector<CdxTagDefinition>& defs);
     // Stops trusting the file: `why` becomes its damage, and nothing more is
     // written to it, so its "not stored" mark stays.

@@ -1,6 +1,7 @@
 #include "xbase/query.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "xbase/index_table.h"
 
@@ -102,13 +103,19 @@ bool Query::UseIndex() {
     // The candidates come in record order; a tag order is walked as it is.
     if (!main.IsOpen() || !SelectedTag(main).empty()) return false;
     TableIndex* index = IndexOf(main);
-    if (!index) return false;
     const uint64_t fileGeneration = main.file().generation();
-    if (!candidatesValid_ || fileGeneration != candidatesFileGeneration_ ||
-        index->generation() != candidatesIndexGeneration_) {
-        candidatesValid_ = plan_->Candidates(main, candidates_);
+    const uint64_t indexGeneration = index ? index->generation() : 0;
+    if (!candidatesChecked_ || fileGeneration != candidatesFileGeneration_ ||
+        indexGeneration != candidatesIndexGeneration_) {
+        // Where the matcher can read the table in place, a term that holds
+        // more than 1/64 of it is not worth gathering: the first matches
+        // come sooner in record order, and a whole pass costs about the same.
+        const size_t scanAbove = CanScan() ? std::max<size_t>(main.RecordCount() / 64, 4096)
+                                           : std::numeric_limits<size_t>::max();
+        candidatesValid_ = plan_->Candidates(main, candidates_, scanAbove);
+        candidatesChecked_ = true;
         candidatesFileGeneration_ = fileGeneration;
-        candidatesIndexGeneration_ = index->generation();
+        candidatesIndexGeneration_ = indexGeneration;
     }
     return usingIndex_ = candidatesValid_;
 }

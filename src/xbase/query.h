@@ -76,6 +76,7 @@ class Query {
     uint64_t candidatesFileGeneration_ = 0;
     uint64_t candidatesIndexGeneration_ = 0;
     bool candidatesValid_ = false;
+    bool candidatesChecked_ = false;  // Candidates() asked at the generations above
     bool usingIndex_ = false;
     bool filterReadsLinked_ = false;  // the filter names a field of the linked table
     uint64_t tested_ = 0;

@@ -9,6 +9,7 @@
 #include "xbase/cdx_cursor.h"
 #include "xbase/expr_lexer.h"
 #include "xbase/expr_parser.h"
+#include "xbase/field_order.h"
 #include "xbase/index_key.h"
 #include "xbase/index_table.h"
 
@@ -273,6 +274,23 @@ bool Collect(TableIndex::Tag& tag, const QueryPlan::Term& term, size_t limit,
     return true;
 }
 
+// As Collect, from a field's in-memory order.
+bool CollectFromOrder(const FieldOrder& order, const QueryPlan::Term& term, size_t limit,
+                      std::vector<uint32_t>& out) {
+    out.clear();
+    KeyTest test(term, IndexKeyType::Character, order.width());
+    if (test.Empty()) return true;
+    const std::string low = test.LowerBound();
+    for (size_t i = low.empty() ? 0 : order.LowerBound(low); i < order.size(); ++i) {
+        const Place place = test.Where(order.key(i));
+        if (place == Place::After) break;
+        if (place != Place::Accept) continue;
+        if (out.size() >= limit) return false;
+        out.push_back(order.recno(i));
+    }
+    return true;
+}
+
 // Sorts record numbers and drops repeats. Many of them (a broad prefix)
 // are put in order through a bitmap of the table, in linear time.
 void InRecordOrder(std::vector<uint32_t>& recnos, uint32_t recordCount) {
@@ -295,7 +313,7 @@ void InRecordOrder(std::vector<uint32_t>& recnos, uint32_t recordCount) {
 
 std::unique_ptr<QueryPlan> QueryPlan::Make(Table& main, std::string_view filter) {
     TableIndex* index = IndexOf(main);
-    if (!index || !index->damage().ok()) return nullptr;
+    if (index && !index->damage().ok()) index = nullptr;
     auto lexed = detail::Tokenize(filter);
     if (!lexed.ok()) return nullptr;
     const Tokens& tokens = lexed.value();
@@ -345,7 +363,8 @@ std::unique_ptr<QueryPlan> QueryPlan::Make(Table& main, std::string_view filter)
             op = Mirror(op);
         }
         const std::vector<std::string> keyWritten = Normalized(tokens, keySide, alias);
-        for (size_t t = 0; t < index->tagCount(); ++t) {
+        const size_t termsBefore = plan->terms_.size();
+        for (size_t t = 0; index && t < index->tagCount(); ++t) {
             TableIndex::Tag& tag = index->tag(t);
             if (!tag.cdx || !tag.keys || !tag.unusable.ok()) continue;
             if (tag.cdx->unique() || tag.cdx->descending() || tag.cdx->nullable()) continue;
@@ -384,38 +403,63 @@ std::unique_ptr<QueryPlan> QueryPlan::Make(Table& main, std::string_view filter)
             plan->terms_.push_back({tag.cdx->name(), op, *constant});
             break;
         }
+        if (plan->terms_.size() == termsBefore && keyWritten.size() == 1 &&
+            constant->IsCharacter() && tokens[keySide.end - 1].kind == TokenKind::Identifier) {
+            // No tag: a bare character field can use its in-memory order.
+            const int number = main.FieldNumber(tokens[keySide.end - 1].text);
+            if (number != 0 && main.FieldAt(number).type == FieldType::Character &&
+                main.FieldAt(number).nullBit < 0)
+                plan->terms_.push_back({"", op, *constant, number});
+        }
     }
     if (plan->terms_.empty()) return nullptr;
     return plan;
 }
 
-bool QueryPlan::Candidates(Table& main, std::vector<uint32_t>& out) {
+bool QueryPlan::Candidates(Table& main, std::vector<uint32_t>& out, size_t scanAbove) {
     TableIndex* index = IndexOf(main);
-    if (!index || !index->damage().ok()) return false;
+    if (index && !index->damage().ok()) index = nullptr;
+    // A term whose tag or order cannot serve now is left out; the others
+    // still narrow the candidates, as the whole filter is tested on each.
     std::vector<TableIndex::Tag*> tags;
+    std::vector<const FieldOrder*> orders;
+    bool usable = false;
     for (const Term& term : terms_) {
-        TableIndex::Tag* tag = index->FindTag(term.tag);
-        if (!tag || !tag->keys || !tag->cdx) return false;
+        TableIndex::Tag* tag = nullptr;
+        const FieldOrder* order = nullptr;
+        if (term.tag.empty()) {
+            order = FieldOrder::Of(main.file(), term.field);
+        } else if (index) {
+            tag = index->FindTag(term.tag);
+            if (tag && (!tag->keys || !tag->cdx)) tag = nullptr;
+        }
         tags.push_back(tag);
+        orders.push_back(order);
+        usable = usable || tag || order;
     }
+    if (!usable) return false;
     // Every term is read up to a limit that grows, so the narrowest term is
     // found without reading a broad one whole (a customer with thousands of
     // entries beside an article with three). Within a limit each term stops
     // once it has more than the best so far.
     std::vector<uint32_t> found;
     for (size_t limit = 64;; limit *= 16) {
-        const bool last = limit >= main.RecordCount();
-        size_t best = last ? std::numeric_limits<size_t>::max() : limit;
+        const bool last = limit >= main.RecordCount() || limit >= scanAbove;
+        size_t best = last ? scanAbove : limit;
         bool any = false;
         for (size_t t = 0; t < terms_.size() && !(any && best == 0); ++t) {
+            if (!tags[t] && !orders[t]) continue;
             bool failed = false;
-            if (!Collect(*tags[t], terms_[t], best, found, &failed)) {
+            const bool within = tags[t] ? Collect(*tags[t], terms_[t], best, found, &failed)
+                                        : CollectFromOrder(*orders[t], terms_[t], best, found);
+            if (!within) {
                 if (failed) return false;
                 continue;
             }
             best = found.size();
             out.swap(found);
-            lastTag_ = terms_[t].tag;
+            lastTag_ =
+                tags[t] ? terms_[t].tag : main.FieldAt(terms_[t].field).name + " (in memory)";
             any = true;
         }
         if (any) break;

@@ -607,7 +607,11 @@ Result<std::string> Table::Memo(FieldRef field) {
 
 Status Table::WriteFieldBytes(const FieldInfo& f, std::string_view bytes) {
     if (!OnRecord()) return NotOnRecord();
-    std::string rec(Current(), file_->layout().recordLength);
+    // A record being made is filled in place; a stored one is changed in a
+    // copy that is then written whole.
+    std::string copy;
+    if (!staged_) copy.assign(Current(), file_->layout().recordLength);
+    std::string& rec = staged_ ? *staged_ : copy;
     std::memcpy(rec.data() + f.offset, bytes.data(), f.width);
     int flagsField = file_->layout().nullFlagsField;
     if (f.nullBit >= 0 && flagsField >= 0) {
@@ -616,7 +620,8 @@ Status Table::WriteFieldBytes(const FieldInfo& f, std::string_view bytes) {
         rec[nf.offset + static_cast<size_t>(f.nullBit / 8)] &=
             static_cast<char>(~(1u << (f.nullBit % 8)));
     }
-    return StoreRecord(std::move(rec));
+    if (staged_) return Status::Ok();
+    return StoreRecord(std::move(copy));
 }
 
 Status Table::SetStr(FieldRef field, std::string_view text) {

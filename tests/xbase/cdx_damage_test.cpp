@@ -134,6 +134,19 @@ TEST(CdxDamage, EachKindIsReportedWithFileAndTag) {
              std::memset(At(b, n.children[1] + 440), 0xFF, 60);
          },
          true},
+        {"entries out of order inside a leaf",
+         [](std::string& b, uint32_t, uint32_t, const CdxNode& n) {
+             // The first two entries get the second's key with their record
+             // numbers descending; the leaf's last key and neighbours stay.
+             const uint32_t at = n.children[1];
+             CdxNode leaf;
+             ASSERT_TRUE(DecodeCdxNode(At(b, at), at, 10, ' ', &leaf).ok());
+             std::memcpy(leaf.key(0), leaf.key(1), 10);
+             if (leaf.recnos[0] < leaf.recnos[1]) std::swap(leaf.recnos[0], leaf.recnos[1]);
+             std::memset(At(b, at), 0, cdx::kPageSize);
+             EncodeCdxNode(leaf, ' ', false, At(b, at));
+         },
+         true},
         {"leaf entry size zero",
          [](std::string& b, uint32_t, uint32_t, const CdxNode& n) { At(b, n.children[1])[23] = 0; },
          true},

@@ -226,6 +226,102 @@ TEST(IndexTable, CheckAgreesWithUniqueAndDescendingTags) {
     EXPECT_EQ(Walk(t, "U_DESC"), (std::vector<uint32_t>{4, 1, 2}));
 }
 
+std::string Key16(const char* code) {
+    return EncodeCharacterKey(code, 16);
+}
+
+// An index whose tree is sound but disagrees with the records (entries
+// lost, left over, doubled, stale): Check names the tag and the record.
+TEST(IndexTable, CheckFindsEveryEntryThatDisagreesWithTheRecords) {
+    const std::vector<IndexTagSpec> tags = {{"LIVE", "ARTIKEL", ".NOT. DELETED()"},
+                                            {"DESC", "ARTIKEL", "", false, true},
+                                            {"ONE", "ARTIKEL", "", true}};
+    struct Case {
+        const char* name;
+        const char* tag;
+        void (*change)(CdxTag& tag);
+        const char* message;
+    };
+    // Records: 1 "C", 2 "A", 3 "B" (deleted), 4 "A", 5 "D".
+    const Case cases[] = {
+        {"an entry lost", "LIVE", [](CdxTag& t) { ASSERT_TRUE(t.Remove(Key16("D"), 5).ok()); },
+         "lacks record 5"},
+        {"a deleted record left in", "LIVE",
+         [](CdxTag& t) { ASSERT_TRUE(t.Insert(Key16("B"), 3).ok()); },
+         "holds record 3 that does not belong"},
+        {"a record past the end", "LIVE",
+         [](CdxTag& t) { ASSERT_TRUE(t.Insert(Key16("E"), 9).ok()); },
+         "holds record 9 that does not belong"},
+        {"a record twice", "LIVE", [](CdxTag& t) { ASSERT_TRUE(t.Insert(Key16("Z"), 2).ok()); },
+         "holds record 2 twice"},
+        {"a stale key", "LIVE",
+         [](CdxTag& t) {
+             ASSERT_TRUE(t.Remove(Key16("C"), 1).ok());
+             ASSERT_TRUE(t.Insert(Key16("CC"), 1).ok());
+         },
+         "the key of record 1 is not"},
+        {"descending: an entry lost", "DESC",
+         [](CdxTag& t) { ASSERT_TRUE(t.Remove(Key16("A"), 2).ok()); }, "lacks record 2"},
+        {"descending: a stale key", "DESC",
+         [](CdxTag& t) {
+             ASSERT_TRUE(t.Remove(Key16("B"), 3).ok());
+             ASSERT_TRUE(t.Insert(Key16("BB"), 3).ok());
+         },
+         "the key of record 3 is not"},
+        {"unique: the later of two equal keys", "ONE",
+         [](CdxTag& t) {
+             ASSERT_TRUE(t.Remove(Key16("A"), 2).ok());
+             ASSERT_TRUE(t.Insert(Key16("A"), 4).ok());
+         },
+         "is record 4, expected record 2"},
+        {"unique: an entry lost", "ONE",
+         [](CdxTag& t) { ASSERT_TRUE(t.Remove(Key16("D"), 5).ok()); }, "lacks record 5"},
+        {"unique: one key too many", "ONE",
+         [](CdxTag& t) { ASSERT_TRUE(t.Insert(Key16("Z"), 5).ok()); },
+         "holds record 5 that does not belong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto made = Table::Create(dir / "artikli", kArtikli);
+        ASSERT_TRUE(made.ok());
+        Table& t = **made;
+        ASSERT_TRUE(CreateIndex(t, tags).ok());
+        for (const char* code : {"C", "A", "B", "A", "D"}) Append(t, code, "x", 1);
+        ASSERT_TRUE(t.Go(3));
+        ASSERT_TRUE(t.Delete().ok());
+        ASSERT_TRUE(CheckTable(t).ok()) << CheckTable(t).ToString();
+        TableIndex::Tag* tag = IndexOf(t)->FindTag(c.tag);
+        ASSERT_NE(tag, nullptr);
+        c.change(*tag->cdx);
+        Status s = CheckTable(t);
+        EXPECT_TRUE(s.IsCorruption()) << s.ToString();
+        EXPECT_NE(s.message().find(std::string("artikli.cdx: tag ") + c.tag), std::string::npos)
+            << s.ToString();
+        EXPECT_NE(s.message().find(c.message), std::string::npos) << s.ToString();
+    }
+}
+
+// A record changed behind the index's back (another tool, a torn copy).
+TEST(IndexTable, CheckFindsARecordChangedBehindTheIndex) {
+    TempDir dir;
+    {
+        auto t = MakeTable(dir / "artikli");
+        for (int i = 0; i < 400; ++i) Append(*t, "K" + std::to_string(i), "N", i);
+        ASSERT_TRUE(t->Close().ok());
+    }
+    std::string bytes = testing::ReadFile(dir / "artikli.dbf");
+    const size_t header = bytes.size() - 1 - 400 * 67;
+    bytes[header + 234 * 67 + 1 + 1] = 'Z';  // record 235: "K234" becomes "KZ34"
+    testing::WriteFile(dir / "artikli.dbf", bytes);
+    auto t = Table::Open(dir / "artikli", OpenOptions{.readOnly = true});
+    ASSERT_TRUE(t.ok());
+    Status s = CheckTable(**t);
+    EXPECT_TRUE(s.IsCorruption()) << s.ToString();
+    EXPECT_NE(s.message().find("tag ART_TAG: the key of record 235"), std::string::npos)
+        << s.ToString();
+}
+
 TEST(IndexTable, DamagedIndexLeavesTheTableReadableAndReindexMendsIt) {
     TempDir dir;
     {

@@ -161,7 +161,7 @@ std::vector<uint32_t> Backward(Query& q) {
 }
 
 TEST(QueryPlan, RandomFiltersGiveTheRecordsOfAFullScan) {
-    int assisted = 0, filters = 0;
+    int assisted = 0, filters = 0, inMemory = 0;
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         Random rnd(seed);
         Data data(rnd);
@@ -190,12 +190,22 @@ TEST(QueryPlan, RandomFiltersGiveTheRecordsOfAFullScan) {
                         ASSERT_EQ(t.RecNo(), *next) << filter << " from " << at;
                     }
                 }
+                // The same filter asked again while nothing changed: a field
+                // without a usable tag is then searched in its in-memory order.
+                auto again = Query::Create(*relation.value(), filter);
+                ASSERT_TRUE(again.ok());
+                ASSERT_EQ(Forward(*again.value()), expected)
+                    << "again, seed " << seed << ": " << filter;
+                ASSERT_EQ(Backward(*again.value()), expected)
+                    << "again, seed " << seed << ": " << filter;
+                if (again.value()->indexUsed().find("(in memory)") != std::string::npos) ++inMemory;
                 data.Change(rnd);  // the same query again over changed records
             }
         }
     }
     // The comparison means something only when the index was used often.
     EXPECT_GT(assisted, filters / 5) << assisted << " of " << filters;
+    EXPECT_GT(inMemory, filters / 10) << inMemory << " of " << filters;
 }
 
 TEST(QueryPlan, ReadsOnlyTheCandidatesOfTheBestTerm) {
@@ -235,6 +245,89 @@ TEST(QueryPlan, ReadsOnlyTheCandidatesOfTheBestTerm) {
         EXPECT_EQ(query.value()->Count().value(), c.count) << c.filter;
         EXPECT_EQ(query.value()->indexUsed(), c.tag) << c.filter;
         EXPECT_EQ(query.value()->recordsTested(), c.tested) << c.filter;
+    }
+}
+
+// A field without a tag (the barcode): the first search reads the table,
+// the same search again uses the field's order in memory, a change drops
+// that order (the next search reads the table again), and the one after
+// builds it anew with the change in it.
+TEST(QueryPlan, AFieldWithoutATagIsSortedInMemoryWhenAskedAgain) {
+    TempDir dir;
+    auto t = Table::Create(dir / "artikli", {{"ARTIKEL", FieldType::Character, 6, 0},
+                                             {"KODA", FieldType::Character, 13, 0}});
+    ASSERT_TRUE(t.ok());
+    Table& table = **t;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(table.AppendBlank().ok());
+        EXPECT_TRUE(table.SetStr("ARTIKEL", "A" + std::to_string(i)).ok());
+        EXPECT_TRUE(table.SetStr("KODA", "383" + std::to_string(1000000 + i % 1500)).ok());
+    }
+    ASSERT_TRUE(CreateIndex(table, {{"ART_TAG", "ARTIKEL", ".NOT. DELETED()"}}).ok());
+    auto relation = Relation::Create(table);
+    struct Step {
+        const char* change;  // a KODA stored into record 7 first, or nullptr
+        const char* filter;
+        const char* used;
+        uint64_t tested;
+        uint32_t count;
+    };
+    const Step steps[] = {
+        {nullptr, "KODA = '3831000042' .AND. .NOT. DELETED()", "", 3000, 2},
+        {nullptr, "KODA = '3831000042' .AND. .NOT. DELETED()", "KODA (in memory)", 2, 2},
+        {nullptr, "KODA == '3831000042'", "KODA (in memory)", 2, 2},
+        {nullptr, "KODA = '383100004'", "KODA (in memory)", 20, 20},  // by the beginning
+        {nullptr, "KODA < '3831000002'", "KODA (in memory)", 4, 4},
+        {nullptr, "'3831000042' = KODA", "", 3000,
+         2},  // `=` with the constant on the left: read in order
+        {"3831000042", "KODA = '3831000042'", "", 3000, 3},
+        {nullptr, "KODA = '3831000042'", "KODA (in memory)", 3, 3},
+    };
+    for (const Step& step : steps) {
+        if (step.change) {
+            ASSERT_TRUE(table.Go(7));
+            ASSERT_TRUE(table.SetStr("KODA", step.change).ok());
+        }
+        auto query = Query::Create(*relation.value(), step.filter);
+        ASSERT_TRUE(query.ok()) << step.filter;
+        EXPECT_EQ(query.value()->Count().value(), step.count) << step.filter;
+        EXPECT_EQ(query.value()->indexUsed(), step.used) << step.filter;
+        EXPECT_EQ(query.value()->recordsTested(), step.tested) << step.filter;
+    }
+}
+
+// A term that holds much of a large table is not gathered from its tag: the
+// first screen of matches comes from reading in record order.
+TEST(QueryPlan, ABroadTermReadsInRecordOrder) {
+    TempDir dir;
+    auto t = Table::Create(dir / "artikli", {{"NAZIV", FieldType::Character, 10, 0}});
+    ASSERT_TRUE(t.ok());
+    Table& table = **t;
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_TRUE(table.AppendBlank().ok());
+        // "MLEKO" every other record, "SIR n" for 1 in 20 (500 of them).
+        EXPECT_TRUE(table
+                        .SetStr("NAZIV", i % 2 ? "MLEKO " + std::to_string(i)
+                                               : (i % 20 == 0 ? "SIR" : "KRUH"))
+                        .ok());
+    }
+    ASSERT_TRUE(CreateIndex(table, {{"NAZIV_TAG", "NAZIV", ".NOT. DELETED()"}}).ok());
+    auto relation = Relation::Create(table);
+    struct Case {
+        const char* filter;
+        const char* used;
+        uint64_t testedToFirst;
+    };
+    const Case cases[] = {
+        {"NAZIV = 'MLEKO' .AND. .NOT. DELETED()", "", 2},         // 5,000 of 10,000: read in order
+        {"NAZIV = 'SIR' .AND. .NOT. DELETED()", "NAZIV_TAG", 1},  // 500: from the tag
+    };
+    for (const Case& c : cases) {
+        auto query = Query::Create(*relation.value(), c.filter);
+        ASSERT_TRUE(query.ok());
+        ASSERT_TRUE(query.value()->Top()) << c.filter;
+        EXPECT_EQ(query.value()->indexUsed(), c.used) << c.filter;
+        EXPECT_EQ(query.value()->recordsTested(), c.testedToFirst) << c.filter;
     }
 }
 
