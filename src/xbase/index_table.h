@@ -70,6 +70,7 @@ class TableIndex : public TableObserver {
     Status BeforeRewrite() override;
     Status AfterPack() override;
     Status AfterZap() override;
+    void RewriteFailed() override;
     Status OnFlush() override { return Flush(); }
     void OnClose() override;
 
@@ -84,6 +85,9 @@ class TableIndex : public TableObserver {
     // Builds the keys of every tag from the table's records, into `cdx`.
     Status BuildAll(CdxFile& cdx, std::vector<std::optional<IndexKeyBuilder>>& builders);
     Status RebuildFile(const std::vector<CdxTagDefinition>& defs);
+    // Stops trusting the file: `why` becomes its damage, and nothing more is
+    // written to it, so its "not stored" mark stays.
+    void GiveUp(const Status& why);
 
     DbfFile& file_;
     std::filesystem::path tableFile_;
@@ -97,9 +101,6 @@ class TableIndex : public TableObserver {
     bool untrusted_ = false;
     bool missing_ = false;  // the table says it has an index; the file is gone
     bool changed_ = false;  // changes since the file was last stored
-    // A pack or zap began and has not rebuilt the keys yet: stopped half
-    // way (a failed write), the index no longer matches and keeps its mark.
-    bool rewriting_ = false;
     // Sets the file's "not stored" mark before the first change.
     Status BeginChange();
     uint64_t generation_ = 0;
