@@ -73,9 +73,8 @@ void CReceivingLinesPage::DeleteReceivingLine() {
     const std::string codeBytes = CurrentCodePage().FromUtf8(code);
     grid_.DetachTable();
     form().SetGrid(IDC_GRID, &grid_);
-    // Under the intent record, which holds the lines that stay: the table is
-    // written anew with them (a pack in place is not whole across a crash),
-    // and a removal left unfinished is completed later (store/line_change.h).
+    // Under the intent record: a removal left unfinished by a crash or a
+    // failed write is completed later (store/line_change.h).
     if (!store::SettleBeforeLineChange()) return;
     store::DocumentIntent intent;
     intent.op = store::DocumentIntent::Op::DeleteLine;
@@ -90,17 +89,13 @@ void CReceivingLinesPage::DeleteReceivingLine() {
         intent.linesBefore = vsebdok->RecordCount();
         // The first line of exactly this article (a longer code never
         // matches by its beginning) with exactly this stored quantity.
-        for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
-            if (!found && store::TrimRight(vsebdok->Text("ARTIKEL")) == codeBytes &&
+        for (bool on = vsebdok->First(); on && !found; on = vsebdok->Next()) {
+            if (store::TrimRight(vsebdok->Text("ARTIKEL")) == codeBytes &&
                 vsebdok->Text("KOLICINA") == quantity) {
                 found = true;
                 intent.lineRecNo = vsebdok->RecNo();
                 intent.number = vsebdok->TextAt(1);
-                continue;
             }
-            std::vector<std::string> fields;
-            for (int i = 1; i <= vsebdok->FieldCount(); ++i) fields.push_back(vsebdok->TextAt(i));
-            intent.keep.push_back(std::move(fields));
         }
     }  // only read: closing has nothing to store
     if (found) {

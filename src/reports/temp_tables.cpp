@@ -42,11 +42,16 @@ bool CopyRecord(const store::DataTable& from, store::DataTable& to,
 }  // namespace
 
 void ClearPrintTempTables() {
-    for (const char* name : {"glavatmp.dbf", "vsebtmp.dbf", "glavatmp.cdx", "vsebtmp.cdx",
-                             "prodaja_tmp.dbf", "prodaja_tmp.cdx"}) {
-        const std::filesystem::path path =
-            CurrentDeviceRoot().ResolveOrEmpty(store::TablePath(name));
-        if (!path.empty()) (void)files::Remove(path);
+    for (const char* table : {"glavatmp", "vsebtmp", "prodaja_tmp"}) {
+        // The index goes only after its table: a removal that fails leaves
+        // a whole table behind (the next print replaces it), never a table
+        // without the index it names.
+        bool tableGone = true;
+        for (const char* extension : {".dbf", ".cdx"}) {
+            const std::filesystem::path path =
+                CurrentDeviceRoot().ResolveOrEmpty(store::TablePath(table) + extension);
+            if (!path.empty() && tableGone) tableGone = files::Remove(path).ok();
+        }
     }
 }
 

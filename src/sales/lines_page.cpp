@@ -80,9 +80,8 @@ void CLinesPage::OnGridClick(int id, int row, int col) {
 // quantity, price, discount and margin as stored; of two identical lines
 // the first goes, and its quantity comes back to stock once. The stock is
 // given back first and the line removed under the intent record
-// (store/line_change.h), which holds the lines that stay: when the stock
-// cannot be given back the line stays; a removal left unfinished is
-// completed later, never undone.
+// (store/line_change.h): when the stock cannot be given back the line
+// stays; a removal left unfinished is completed later, never undone.
 void CLinesPage::DeleteLine() {
     window::Messages& messages = window::CurrentMessages();
     if (selectedRow_ < 1) {
@@ -109,20 +108,15 @@ void CLinesPage::DeleteLine() {
             return;
         }
         intent.linesBefore = vsebdok->RecordCount();
-        // Every other line is kept, in its order (the record holds them).
-        for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
-            bool same = !found && store::TrimRight(vsebdok->TextAt(kArtikel)) == articleBytes;
+        for (bool on = vsebdok->First(); on && !found; on = vsebdok->Next()) {
+            if (store::TrimRight(vsebdok->TextAt(kArtikel)) != articleBytes) continue;
+            bool same = true;
             for (int field : {kKolicina, kCena, kRabat, kMarza})
                 same = same && vsebdok->TextAt(field) == row[field];
-            if (same) {
-                found = true;
-                intent.lineRecNo = vsebdok->RecNo();
-                intent.number = vsebdok->TextAt(1);
-                continue;
-            }
-            std::vector<std::string> fields;
-            for (int i = 1; i <= vsebdok->FieldCount(); ++i) fields.push_back(vsebdok->TextAt(i));
-            intent.keep.push_back(std::move(fields));
+            if (!same) continue;
+            found = true;
+            intent.lineRecNo = vsebdok->RecNo();
+            intent.number = vsebdok->TextAt(1);
         }
     }  // only read: closing has nothing to store
     if (found) RemoveLineWithStock(intent, articleBytes, row[kKolicina]);
@@ -158,8 +152,7 @@ void CLinesPage::RemoveLineWithStock(store::DocumentIntent& intent, const std::s
         messages.Show(undone ? texts::kStockNotGivenBack : store::texts::kLineChangePending);
         return;
     }
-    // The line goes: vsebdok holds the kept lines (the stock row is set once
-    // more to the same value).
+    // The line goes (the stock row is set once more to the same value).
     if (!store::SettleLineChange(intent)) messages.Show(store::texts::kLineChangePending);
 }
 

@@ -157,14 +157,6 @@ Status DataTable::SetText(std::string_view field, std::string_view bytes) {
     return impl_->table->SetStr(field, bytes);
 }
 
-Status DataTable::SetTextAt(int position, std::string_view bytes) {
-    return impl_->table->SetStr(position, bytes);
-}
-
-int DataTable::FieldCount() const {
-    return impl_->table->FieldCount();
-}
-
 Status DataTable::SetNumber(std::string_view field, double value) {
     return impl_->table->SetNumber(field, value);
 }

@@ -64,9 +64,6 @@ class DataTable {
     double Number(std::string_view field) const;
     double NumberAt(int position) const;
     Status SetText(std::string_view field, std::string_view bytes);
-    // By position from 1 (numbers as their text); the fields of the file.
-    Status SetTextAt(int position, std::string_view bytes);
-    int FieldCount() const;
     Status SetNumber(std::string_view field, double value);
 
     // A new blank record, made current.

@@ -13,13 +13,13 @@ namespace {
 constexpr const char* kFirstLine = "vux dokument 1";
 constexpr const char* kLastLine = "konec";
 
-// Texts keep their bytes; only what would end a line or start an escape,
-// and the tab between the fields of a kept line, is written as %XX.
+// Texts keep their bytes; only what would end a line or start an escape is
+// written as %XX.
 std::string Escape(const std::string& bytes) {
     static const char* const kHex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : bytes) {
-        if (c == '%' || c == '\n' || c == '\r' || c == '\t') {
+        if (c == '%' || c == '\n' || c == '\r') {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -104,11 +104,6 @@ std::string FormatDocumentIntent(const DocumentIntent& intent) {
     out << "header " << (intent.headerMade ? 1 : 0) << "\n";
     out << "line " << intent.lineRecNo << "\n";
     out << "quantity " << FormatNumber(intent.quantityBefore) << "\n";
-    for (const std::vector<std::string>& line : intent.keep) {
-        out << "keep";
-        for (size_t i = 0; i < line.size(); ++i) out << (i == 0 ? " " : "\t") << Escape(line[i]);
-        out << "\n";
-    }
     for (const StockTarget& s : intent.stock) {
         out << "stock " << (s.existed ? 1 : 0) << " " << FormatNumber(s.before) << " "
             << FormatNumber(s.after) << " " << Escape(s.artikel) << "\n";
@@ -169,20 +164,6 @@ std::optional<DocumentIntent> ParseDocumentIntent(const std::string& text) {
         } else if (key == "header") {
             ok = value == "0" || value == "1";
             intent.headerMade = value == "1";
-        } else if (key == "keep") {
-            std::vector<std::string> fields;
-            size_t at = 0;
-            while (ok) {
-                const size_t tab = value.find('\t', at);
-                std::string field;
-                ok = Unescape(
-                    value.substr(at, tab == std::string::npos ? std::string::npos : tab - at),
-                    field);
-                fields.push_back(std::move(field));
-                if (tab == std::string::npos) break;
-                at = tab + 1;
-            }
-            intent.keep.push_back(std::move(fields));
         } else if (key == "stock") {
             // existed before after artikel (the code last: it may hold blanks)
             std::istringstream fields(value);

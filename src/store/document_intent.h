@@ -46,9 +46,6 @@ struct DocumentIntent {
     bool headerMade = false;     // the import stores the receipt's header itself
     uint32_t lineRecNo = 0;      // the vsebdok record a line change is about
     double quantityBefore = 0;   // its KOLICINA before a merge
-    // The lines a deletion leaves, in order, each as its fields' stored
-    // texts (table bytes).
-    std::vector<std::vector<std::string>> keep;
     bool prenosEmptied = false;  // a receipt's prenos was emptied (or could not be)
     std::vector<StockTarget> stock;
 };

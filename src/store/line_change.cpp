@@ -34,39 +34,17 @@ Status RestoreLines(const DocumentIntent& intent) {
     return s.ok() ? closed : s;
 }
 
-// The live lines of vsebdok as their fields' stored texts.
-std::vector<std::vector<std::string>> LiveLines(DataTable& vsebdok) {
-    std::vector<std::vector<std::string>> lines;
-    for (bool on = vsebdok.First(); on; on = vsebdok.Next()) {
-        std::vector<std::string> fields;
-        for (int i = 1; i <= vsebdok.FieldCount(); ++i) fields.push_back(vsebdok.TextAt(i));
-        lines.push_back(std::move(fields));
-    }
-    return lines;
-}
-
-// vsebdok holding the lines a deletion keeps. Packing the table in place
-// moves the later lines forward and is not whole: a crash inside it can
-// leave a line twice. So the kept lines are written anew instead: every
-// record marked deleted and the file emptied (nothing moves), then each kept
-// line appended whole; after a crash the record says it all again, and a
-// table that already holds just the kept lines is left as it is.
-Status RewriteLines(const DocumentIntent& intent) {
+// vsebdok without the deleted line. The pack is whole (the engine writes
+// the packed table beside the old one and renames it over): until it is
+// done the file still holds the line at its record number, marked or not;
+// afterwards it holds fewer records than before and nothing is left to do.
+Status RemoveLine(const DocumentIntent& intent) {
     auto vsebdok = OpenTableChecked(TablePath("vsebdok"), false);
     if (!vsebdok) return Status::NotFound("vsebdok");
     Status s = Status::Ok();
-    if (LiveLines(*vsebdok) != intent.keep || vsebdok->RecordCount() != intent.keep.size()) {
-        s = vsebdok->DeleteAllAndPack();
-        for (const std::vector<std::string>& line : intent.keep) {
-            if (!s.ok()) break;
-            s = vsebdok->AppendWhole([&](DataTable& record) {
-                Status set = Status::Ok();
-                for (size_t i = 0; i < line.size() && set.ok(); ++i) {
-                    set = record.SetTextAt(static_cast<int>(i) + 1, line[i]);
-                }
-                return set;
-            });
-        }
+    if (vsebdok->RecordCount() >= intent.linesBefore) {
+        if (GoToLive(*vsebdok, intent.lineRecNo)) s = vsebdok->DeleteCurrent();
+        if (s.ok()) s = vsebdok->Pack();
     }
     Status closed = vsebdok->Close();
     return s.ok() ? closed : s;
@@ -114,7 +92,7 @@ Status EndLineChange() {
 
 bool SettleLineChange(const DocumentIntent& intent) {
     if (intent.op == DocumentIntent::Op::DeleteLine) {
-        if (!RewriteLines(intent).ok() || !SetStockRows(intent.stock, false).ok()) return false;
+        if (!RemoveLine(intent).ok() || !SetStockRows(intent.stock, false).ok()) return false;
     } else {
         if (!RestoreLines(intent).ok() || !SetStockRows(intent.stock, true).ok()) return false;
     }

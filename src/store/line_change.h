@@ -5,8 +5,7 @@
 // failed write is settled by start-up's repair, the next look at the open
 // document or the next line change: a line added or merged is taken back
 // with its stock (its values before are in the record), a deletion is
-// completed (the record holds the lines it keeps, which vsebdok is made to
-// hold, and the stock row gets its value after).
+// completed (the line goes, the stock row gets its value after).
 #pragma once
 
 #include <optional>
@@ -39,8 +38,7 @@ bool BeginLineChange(const DocumentIntent& intent);
 Status EndLineChange();
 
 // Takes a line added or merged back with its stock, or completes a
-// deletion (vsebdok rewritten with the kept lines, never packed in place),
-// and removes the record. False when that could not be done (the
+// deletion, and removes the record. False when that could not be done (the
 // record stays and is settled later).
 bool SettleLineChange(const DocumentIntent& intent);
 

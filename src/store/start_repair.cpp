@@ -99,10 +99,12 @@ void RaiseCountersToArchive(std::vector<std::string>& repaired) {
 void RemovePrintScratchTables() {
     for (const TableLayout& layout : Catalogue()) {
         if (layout.role != TableRole::Temporary) continue;
+        // The index only after its table (a table never loses the index it names).
+        bool tableGone = true;
         for (const char* extension : {".dbf", ".cdx"}) {
             const std::filesystem::path path =
                 CurrentDeviceRoot().ResolveOrEmpty(TablePath(layout.name) + extension);
-            if (!path.empty()) (void)files::Remove(path);
+            if (!path.empty() && tableGone) tableGone = files::Remove(path).ok();
         }
     }
 }

@@ -2,6 +2,7 @@
 // the file printer.
 #include "reports/document_print.h"
 
+#include "platform/faulty_file_system.h"
 #include "print/file_channel.h"
 #include "report_fixture.h"
 
@@ -201,6 +202,36 @@ TEST_F(DocumentPrintTest, FailedPrintSendsNothingAndLeavesEveryTableAsItWas) {
         EXPECT_EQ(device.Rows("vsebdok"), body);
         EXPECT_EQ(device.Rows("zaloga"), std::vector<std::string>{"A1|5.000|"});
     }
+}
+
+// A disk on which one scratch table cannot be removed: it stays whole with
+// its index (the next print replaces it), never a table without the index
+// it names; the others go.
+TEST_F(DocumentPrintTest, AScratchTableThatCannotGoStaysWhole) {
+    class HeldTable : public io::FaultyFileSystem {
+      public:
+        HeldTable() : io::FaultyFileSystem(io::DiskFileSystem()) {}
+        Status Remove(const std::filesystem::path& path) override {
+            if (path.filename() == "glavatmp.dbf") return Status::IoError("held");
+            return io::FaultyFileSystem::Remove(path);
+        }
+    } disk;
+    OpenDocument({Line("A1", "1", "1", "0", "0", "0")});
+    for (const char* from : {"glavedok", "vsebdok"}) {
+        for (const char* extension : {".dbf", ".cdx"}) {
+            const std::string to = std::string(from[0] == 'g' ? "glavatmp" : "vsebtmp") + extension;
+            std::filesystem::copy_file(device.DataFolder() / (std::string(from) + extension),
+                                       device.DataFolder() / to);
+        }
+    }
+    {
+        io::ScopedFileSystem scoped(disk);
+        ClearPrintTempTables();
+    }
+    EXPECT_TRUE(std::filesystem::exists(device.DataFolder() / "glavatmp.dbf"));
+    EXPECT_TRUE(std::filesystem::exists(device.DataFolder() / "glavatmp.cdx"));
+    EXPECT_FALSE(std::filesystem::exists(device.DataFolder() / "vsebtmp.dbf"));
+    EXPECT_FALSE(std::filesystem::exists(device.DataFolder() / "vsebtmp.cdx"));
 }
 
 TEST_F(DocumentPrintTest, TableValuesCannotCommandThePrinterNorChooseATemplate) {
