@@ -4,8 +4,45 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace vux::xbase {
+
+namespace {
+
+// The 15 significant digits printf's "%.14e" gives for `a` (finite, not
+// negative), and the decimal exponent of the first. When the shortest text
+// that reads back as `a` has 15 digits or fewer, those are the digits: a
+// normal double lies closer to it than half a unit of the 15th digit. That
+// text is much cheaper to make than one rounded to a precision, and it is
+// what numbers typed or read from text have.
+void SignificantDigits(double a, std::string& digits, int& exponent) {
+    char text[48];
+    auto scan = [&](const char* end) {
+        digits.clear();
+        const char* p = text;
+        for (; p < end && *p != 'e'; ++p)
+            if (*p != '.') digits.push_back(*p);
+        bool negative = false;
+        exponent = 0;
+        if (p < end) ++p;  // 'e'
+        if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+        for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    };
+    if (a == 0 || a >= std::numeric_limits<double>::min()) {
+        auto done = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific);
+        scan(done.ptr);
+        if (digits.size() <= 15) {
+            digits.resize(15, '0');
+            return;
+        }
+    }
+    auto done = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14);
+    scan(done.ptr);
+}
+
+}  // namespace
 
 Result<std::string> FormatNumber(double value, int width, int decimals) {
     if (width <= 0 || decimals < 0 || decimals > width)
@@ -15,15 +52,9 @@ Result<std::string> FormatNumber(double value, int width, int decimals) {
 
     // 15 significant digits are all a double holds; rounding is done on them
     // in decimal so that the stored text matches what the user saw.
-    char sci[40];
-    // to_chars gives printf's "%.14e" text, without its locale and format parsing.
-    auto done = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value),
-                              std::chars_format::scientific, 14);
-    *done.ptr = '\0';
     std::string digits;
-    digits.push_back(sci[0]);
-    digits.append(sci + 2, 14);
-    int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    int exponent = 0;
+    SignificantDigits(std::fabs(value), digits, exponent);
     if (digits[0] == '0') exponent = 0;  // the value is zero
 
     // keep = digits before the rounding position
