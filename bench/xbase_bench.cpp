@@ -38,7 +38,7 @@ ArticleRow MakeRow(uint32_t i) {
     char code[32];
     std::snprintf(code, sizeof code, "ART%08u", i);
     return ArticleRow{code, std::string(kNames[i % 8]) + " " + std::to_string(i),
-                      (i % 1000) / 10.0};
+                      (i % 1000) / 10.0, ""};
 }
 
 // Leaves the file's pages in the page cache as reading it fills it (as after
