@@ -203,6 +203,7 @@ Status WholeTable(DemoSink& sink, const std::string& name, const std::vector<Dem
 
 Status Customers(int count, Random& rnd, std::vector<Customer>& out, DemoSink& sink) {
     if (Status s = sink.Begin("kupci", static_cast<size_t>(count)); !s.ok()) return s;
+    out.reserve(static_cast<size_t>(count));
     std::string chainHead;
     for (int i = 0; i < count; ++i) {
         const std::string code = CustomerCode(i);
@@ -260,6 +261,7 @@ struct Article {
 
 Status Articles(int count, std::vector<Article>& out, DemoSink& sink) {
     if (Status s = sink.Begin("artikli", static_cast<size_t>(count)); !s.ok()) return s;
+    out.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Product& p = kProducts[i % kProductCount];
         const int region = (i / kProductCount) % kRegionCount;
