@@ -24,22 +24,30 @@ printf 'CODE C 12\nNAME C 30\nPRICE N 10 2\nTAG CODE CODE\nTAG NAME UPPER(NAME)\
 
 have_perl=0
 perl -MXBase -e 1 2>/dev/null && have_perl=1
-"$vuxdb" create "$table" "$work/schema" --force >/dev/null || exit 1
-# One import measured, so that the kills fall anywhere in the writer's work.
-start=$(date +%s%N)
-"$vuxdb" import-csv "$table" "$work/rows.csv" >/dev/null || exit 1
-span_ms=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
-"$vuxdb" create "$table" "$work/schema" --force >/dev/null || exit 1
 
-finished=0 untrusted=0 bad=0
+# Every 25 rounds the table starts again from one import run to its end and
+# timed: the kills of the next rounds fall anywhere in an import into a table
+# of about that size (an import takes longer the more the table holds), its
+# last steps and some moments after it included.
+fresh_start() {
+  "$vuxdb" create "$table" "$work/schema" --force >/dev/null || exit 1
+  local start
+  start=$(date +%s%N)
+  "$vuxdb" import-csv "$table" "$work/rows.csv" >/dev/null || exit 1
+  span_ms=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
+  finished=1
+}
+
+finished=0 late=0 untrusted=0 bad=0
 for ((round = 1; round <= rounds; round++)); do
+  (( round % 25 == 1 )) && fresh_start
   "$vuxdb" import-csv "$table" "$work/rows.csv" > "$work/out" 2>&1 &
   pid=$!
   delay=$(( (RANDOM * 32768 + RANDOM) % (span_ms * 11 / 10) ))
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  grep -q '^imported' "$work/out" && finished=$((finished + 1))
+  grep -q '^imported' "$work/out" && { finished=$((finished + 1)); late=$((late + 1)); }
   if [ "$have_perl" = 1 ]; then
     perl -MXBase -e '$t = XBase->new($ARGV[0]) or die XBase->errstr; $n = 0;
       for $i (0 .. $t->last_record) { ($d, $c, $m) = $t->get_record($i); next if $d;
@@ -56,7 +64,7 @@ for ((round = 1; round <= rounds; round++)); do
       echo "round $round: undetected index damage:"; cat "$work/check"; bad=$((bad + 1))
     fi
   fi
-  (( round % 25 == 0 )) && echo "after $round rounds: $finished imports finished, $untrusted untrusted indexes rebuilt, $bad failures"
+  (( round % 25 == 0 )) && echo "after $round rounds: $((round - late)) killed before the import finished, $late after, $untrusted untrusted indexes rebuilt, $bad failures"
 done
-echo "crash test: $rounds rounds, $finished imports finished, $untrusted untrusted indexes rebuilt, $bad failures"
+echo "crash test: $rounds rounds, $((rounds - late)) killed before the import finished, $late after, $untrusted untrusted indexes rebuilt, $bad failures"
 [ "$bad" = 0 ]

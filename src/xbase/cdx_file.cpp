@@ -64,16 +64,20 @@ Result<std::unique_ptr<CdxFile>> CdxFile::OpenStore(std::unique_ptr<CdxPageStore
         return Status::Corruption(name + ": too short for a compound index (" +
                                   std::to_string(size) + " bytes)");
     }
-    if (size % kPageSize != 0) {
-        return Status::Corruption(name + ": size " + std::to_string(size) +
-                                  " is not a multiple of 512 (cut short?)");
-    }
     if (size > 0xFFFFFE00u) return Status::NotSupported(name + ": larger than 4 GiB");
     uint8_t block[kHeaderSize];
     Status s = file->store_->Read(0, block, kHeaderSize);
     if (!s.ok()) return s;
     auto header = ParseCdxHeader(block);
     if (!header.ok()) return header.status().WithContext(name + ": file header");
+    const bool marked = std::memcmp(header->raw.data() + kHdrUnstoredMark, kUnstoredMark, 4) == 0;
+    // A file marked "not stored" may end in half a page (a write cut short
+    // by a crash or a full disk): it is only read for its tag definitions,
+    // to be rebuilt.
+    if (size % kPageSize != 0 && !marked) {
+        return Status::Corruption(name + ": size " + std::to_string(size) +
+                                  " is not a multiple of 512 (cut short?)");
+    }
     if (!(header->options & kOptCompound)) {
         return Status::NotSupported(name + ": a single-index file, not a compound index");
     }
@@ -82,8 +86,7 @@ Result<std::unique_ptr<CdxFile>> CdxFile::OpenStore(std::unique_ptr<CdxPageStore
                                   std::to_string(header->keyLength));
     }
     file->header_ = *header;
-    file->markedAtOpen_ = file->marked_ =
-        std::memcmp(header->raw.data() + kHdrUnstoredMark, kUnstoredMark, 4) == 0;
+    file->markedAtOpen_ = file->marked_ = marked;
     file->directory_ = std::make_unique<CdxTag>(*file, "", 0, *header);
     file->directory_->isDirectory_ = true;
     s = file->LoadDirectory();

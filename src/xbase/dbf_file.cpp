@@ -58,30 +58,36 @@ Status DbfFile::PWrite(const char* data, size_t size, uint64_t offset) {
 }
 
 Result<std::shared_ptr<DbfFile>> DbfFile::Open(const fs::path& tableFile, bool writable) {
-    RegistryKey key;
-    if (!KeyOf(tableFile, key)) return Status::NotFound(tableFile.string() + ": no such table");
-    auto& reg = Registry();
-    if (auto it = reg.find(key); it != reg.end()) {
-        if (auto shared = it->second.lock()) {
-            if (writable && !shared->writable_) {
-                Status s = shared->MakeWritable();
-                if (!s.ok()) return s;
+    // Another program's pack may put a new file in place while this one waits
+    // for the lock on the old: then the new file is opened (a few tries).
+    for (int tries = 1;; ++tries) {
+        RegistryKey key;
+        if (!KeyOf(tableFile, key)) return Status::NotFound(tableFile.string() + ": no such table");
+        auto& reg = Registry();
+        if (auto it = reg.find(key); it != reg.end()) {
+            if (auto shared = it->second.lock()) {
+                if (writable && !shared->writable_) {
+                    Status s = shared->MakeWritable();
+                    if (!s.ok()) return s;
+                }
+                return shared;
             }
-            return shared;
         }
+        std::shared_ptr<DbfFile> file(new DbfFile);
+        file->path_ = tableFile;
+        file->name_ = tableFile.string();
+        file->registryKey_[0] = key.first;
+        file->registryKey_[1] = key.second;
+        bool replaced = false;
+        Status s = file->Load(writable, &replaced);
+        if (replaced && tries < 3) continue;
+        if (!s.ok()) return s;
+        reg[key] = file;
+        return file;
     }
-    std::shared_ptr<DbfFile> file(new DbfFile);
-    file->path_ = tableFile;
-    file->name_ = tableFile.string();
-    file->registryKey_[0] = key.first;
-    file->registryKey_[1] = key.second;
-    Status s = file->Load(writable);
-    if (!s.ok()) return s;
-    reg[key] = file;
-    return file;
 }
 
-Status DbfFile::Load(bool writable) {
+Status DbfFile::Load(bool writable, bool* replaced) {
     auto opened =
         CurrentFileSystem().Open(path_, writable ? io::OpenMode::ReadWrite : io::OpenMode::Read);
     if (!opened.ok()) return opened.status();
@@ -91,6 +97,17 @@ Status DbfFile::Load(bool writable) {
     Status locked = file_->Lock(writable ? io::LockMode::Exclusive : io::LockMode::Shared,
                                 writable ? kWriterWaitMs : kReaderWaitMs);
     if (!locked.ok()) return locked;
+    // The lock is on the file that was opened; a pack that ended while this
+    // waited has put another file under the name.
+    RegistryKey now;
+    if (!KeyOf(path_, now) || now != RegistryKey{registryKey_[0], registryKey_[1]}) {
+        *replaced = true;
+        return Status::Busy(name_ + ": the table was replaced while it was opened");
+    }
+    // A pack cut off before its rename left its working file; only a writer
+    // of the table makes one.
+    if (writable && CurrentFileSystem().IsFile(PackWorkFile()))
+        (void)CurrentFileSystem().Remove(PackWorkFile());  // in the way of no one
     auto fileSize = file_->Size();
     if (!fileSize.ok()) return fileSize.status();
     uint64_t size = *fileSize;
@@ -423,45 +440,40 @@ Status DbfFile::BeforeRewrite() {
     return Status::Ok();
 }
 
+void DbfFile::RewriteFailed() {
+    for (TableObserver* o : observers_) o->RewriteFailed();
+}
+
 Status DbfFile::Pack() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
-    Status written = WritePending();
-    if (written.ok()) written = BeforeRewrite();
-    if (!written.ok()) return written;
-    const uint32_t rl = layout_.recordLength;
-    const uint32_t perChunk = std::max<uint32_t>(1, static_cast<uint32_t>(kPackChunk / rl));
-    std::vector<char> in(static_cast<size_t>(perChunk) * rl);
-    std::vector<char> out;
-    out.reserve(in.size());
-    uint32_t kept = 0;
-    ++generation_;
-    for (uint32_t first = 1; first <= layout_.recordCount; first += perChunk) {
-        uint32_t n = std::min(perChunk, layout_.recordCount - first + 1);
-        Status s = ReadRecords(first, n, in.data());
-        if (!s.ok()) return s;
-        out.clear();
-        uint32_t outFirst = kept + 1;
-        for (uint32_t i = 0; i < n; ++i) {
-            const char* rec = in.data() + static_cast<size_t>(i) * rl;
-            if (rec[0] == '*') continue;
-            out.insert(out.end(), rec, rec + rl);
-            ++kept;
-        }
-        // Kept records only move towards the start, behind what was read.
-        if (!out.empty() && (outFirst != first || out.size() != static_cast<size_t>(n) * rl)) {
-            s = PWrite(out.data(), out.size(), RecordOffset(outFirst));
-            if (!s.ok()) return s;
-        }
+    // Stored first (the memos the packed records point at too), so that the
+    // table is whole on disk whichever of the two files a crash leaves.
+    Status s = StoreTable();
+    if (s.ok()) s = BeforeRewrite();
+    if (!s.ok()) return s;
+    // The kept records go to a new file beside the table, which then takes
+    // its place in one rename: a failure or a crash before the rename leaves
+    // the table as it was, one after it the packed table whole (the index was
+    // marked "not stored" above, so it is never trusted beside the other).
+    const fs::path work = PackWorkFile();
+    io::FileSystem& fsys = CurrentFileSystem();
+    auto packed = WritePacked(work);
+    if (!packed.ok()) {
+        (void)fsys.Remove(work);  // the failure is what matters
+        return packed.status();
     }
-    layout_.recordCount = kept;
-    uint64_t end = RecordOffset(kept + 1);
-    Status s = file_->Truncate(end);
-    if (!s.ok()) return s;
-    char eof = 0x1A;
-    s = PWrite(&eof, 1, end);
-    if (!s.ok()) return s;
-    s = StoreCountAndDate();
-    if (!s.ok()) return s;
+    s = fsys.Rename(work, path_);
+    if (!s.ok()) {
+        (void)fsys.Remove(work);
+        return s;
+    }
+    TakePacked(std::move(*packed));
+    s = fsys.SyncFolder(path_.parent_path());
+    if (!s.ok()) {
+        // The old table may come back: the index keeps its mark.
+        RewriteFailed();
+        return s;
+    }
     for (TableObserver* o : observers_) {
         Status r = o->AfterPack();
         if (s.ok() && !r.ok()) s = r;
@@ -469,25 +481,107 @@ Status DbfFile::Pack() {
     return s;
 }
 
+Result<DbfFile::PackedFile> DbfFile::WritePacked(const fs::path& work) {
+    auto created = CurrentFileSystem().Open(work, io::OpenMode::Create);
+    if (!created.ok()) return created.status();
+    PackedFile packed;
+    packed.file = std::move(*created);
+    io::File& out = *packed.file;
+    // Locked before it gets the table's name, and for as long as it is the table.
+    Status s = out.Lock(io::LockMode::Exclusive, 0);
+    if (!s.ok()) return s;
+    packed.header.assign(layout_.headerLength, '\0');
+    s = PRead(packed.header.data(), packed.header.size(), 0);
+    if (!s.ok()) return s;
+    const uint32_t rl = layout_.recordLength;
+    const uint32_t perChunk = std::max<uint32_t>(1, static_cast<uint32_t>(kPackChunk / rl));
+    std::vector<char> in(static_cast<size_t>(perChunk) * rl);
+    std::vector<char> kept;
+    kept.reserve(in.size());
+    uint64_t at = layout_.headerLength;
+    for (uint32_t first = 1; first <= layout_.recordCount; first += perChunk) {
+        uint32_t n = std::min(perChunk, layout_.recordCount - first + 1);
+        s = ReadRecords(first, n, in.data());
+        if (!s.ok()) return s;
+        kept.clear();
+        for (uint32_t i = 0; i < n; ++i) {
+            const char* rec = in.data() + static_cast<size_t>(i) * rl;
+            if (rec[0] != '*') kept.insert(kept.end(), rec, rec + rl);
+        }
+        if (kept.empty()) continue;
+        s = out.Write(at, kept.data(), kept.size());
+        if (!s.ok()) return s;
+        at += kept.size();
+        packed.count += static_cast<uint32_t>(kept.size() / rl);
+    }
+    const char eof = 0x1A;
+    s = out.Write(at, &eof, 1);
+    if (!s.ok()) return s;
+    LocalTime now = CurrentClock().Now();
+    StoreHeaderCountAndDate(packed.header.data(), packed.count, now.year, now.month, now.day);
+    s = out.Write(0, packed.header.data(), packed.header.size());
+    if (s.ok()) s = out.Sync();
+    if (!s.ok()) return s;
+    return packed;
+}
+
+void DbfFile::TakePacked(PackedFile packed) {
+    ++generation_;
+    if (mapped_) file_->Unmap(mapped_, mappedLength_);
+    mapped_ = nullptr;
+    mappedLength_ = 0;
+    // Reads and writes go through a handle opened by the table's own name
+    // (its errors name the table); the packed file's handle keeps the lock.
+    // Dropping the old handle lets go of the old file and its lock.
+    auto named = CurrentFileSystem().Open(path_, io::OpenMode::ReadWrite);
+    if (named.ok()) {
+        file_ = std::move(*named);
+        lockHolder_ = std::move(packed.file);
+    } else {
+        file_ = std::move(packed.file);
+        lockHolder_.reset();
+    }
+    // Handles opened by name from now on find this object again.
+    RegistryKey now;
+    if (KeyOf(path_, now)) {
+        auto& reg = Registry();
+        auto it = reg.find({registryKey_[0], registryKey_[1]});
+        if (it != reg.end()) {
+            std::weak_ptr<DbfFile> self = it->second;
+            reg.erase(it);
+            reg[now] = self;
+        }
+        registryKey_[0] = now.first;
+        registryKey_[1] = now.second;
+    }
+    layout_.recordCount = packed.count;
+    layout_.updateYear = static_cast<uint8_t>(packed.header[1]);
+    layout_.updateMonth = static_cast<uint8_t>(packed.header[2]);
+    layout_.updateDay = static_cast<uint8_t>(packed.header[3]);
+    reservedEnd_ = 0;
+    Remap(RecordOffset(packed.count + 1) + 1);
+}
+
 Status DbfFile::Zap() {
     if (!writable_) return Status::IoError(name_ + ": table is open read-only");
-    Status before = BeforeRewrite();
+    Status before = WritePending();
+    if (before.ok()) before = BeforeRewrite();
     if (!before.ok()) return before;
-    pending_.clear();
     reservedEnd_ = 0;
     ++generation_;
-    layout_.recordCount = 0;
+    // One truncation empties the table (an open counts the whole records the
+    // file holds); the header and the memo file follow.
     uint64_t end = layout_.headerLength;
     Status s = file_->Truncate(end);
     if (!s.ok()) return s;
+    layout_.recordCount = 0;
     char eof = 0x1A;
     s = PWrite(&eof, 1, end);
-    if (!s.ok()) return s;
-    s = StoreCountAndDate();
-    if (!s.ok()) return s;
-    if (memo_) {
-        s = memo_->Zap();
-        if (!s.ok()) return s;
+    if (s.ok()) s = StoreCountAndDate();
+    if (s.ok() && memo_) s = memo_->Zap();
+    if (!s.ok()) {
+        RewriteFailed();
+        return s;
     }
     for (TableObserver* o : observers_) {
         Status r = o->AfterZap();
@@ -507,30 +601,35 @@ Status DbfFile::SetHeaderFlags(uint8_t bits) {
     return s;
 }
 
+Status DbfFile::StoreTable() {
+    if (!writable_ || !dirty_) return Status::Ok();
+    Status s = WritePending();
+    if (!s.ok()) return s;
+    if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
+        // Give back the room reserved past the end of the file.
+        s = file_->Truncate(RecordOffset(layout_.recordCount + 1) + 1);
+        if (!s.ok()) return s;
+        reservedEnd_ = 0;
+    }
+    s = StoreCountAndDate();
+    if (!s.ok()) return s;
+    s = file_->Sync();
+    if (!s.ok()) return s;
+    if (memo_) {
+        s = memo_->Sync();
+        if (!s.ok()) return s;
+    }
+    dirty_ = false;
+    return Status::Ok();
+}
+
 Status DbfFile::Flush() {
     if (!writable_) return Status::Ok();
-    if (dirty_) {
-        Status s = WritePending();
-        if (!s.ok()) return s;
-        if (reservedEnd_ > RecordOffset(layout_.recordCount + 1) + 1) {
-            // Give back the room reserved past the end of the file.
-            s = file_->Truncate(RecordOffset(layout_.recordCount + 1) + 1);
-            if (!s.ok()) return s;
-            reservedEnd_ = 0;
-        }
-        s = StoreCountAndDate();
-        if (!s.ok()) return s;
-        s = file_->Sync();
-        if (!s.ok()) return s;
-        if (memo_) {
-            s = memo_->Sync();
-            if (!s.ok()) return s;
-        }
-        dirty_ = false;
-    }
+    Status s = StoreTable();
+    if (!s.ok()) return s;
     // The index follows the table it describes: stored after it.
     for (TableObserver* o : observers_) {
-        Status s = o->OnFlush();
+        s = o->OnFlush();
         if (!s.ok()) return s;
     }
     return Status::Ok();

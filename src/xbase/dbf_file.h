@@ -96,14 +96,19 @@ class DbfFile {
     // Adds a record at the end; gives its record number.
     Result<uint32_t> Append(std::string_view bytes);
     // Removes the records marked deleted; memo references move with them.
+    // The packed table is written beside the old one and renamed over it,
+    // so that a crash leaves one or the other whole.
     Status Pack();
-    // Removes every record and every memo.
+    // Removes every record and every memo (the table in one truncation).
     Status Zap();
     // Sets bits of the header's flag byte (offset 28), e.g. "has a production index".
     Status SetHeaderFlags(uint8_t bits);
     // Writes the gathered appends and the header (count, last-update date)
-    // when anything changed and syncs the table and memo files.
+    // when anything changed and syncs the table and memo files; then the
+    // observers store what they keep (OnFlush).
     Status Flush();
+    // The table and memo part of Flush() alone.
+    Status StoreTable();
 
     // The memo file; an error when the table has memo fields but the file is missing.
     Result<MemoFile*> memo() const;
@@ -125,9 +130,27 @@ class DbfFile {
     DbfFile() = default;
     Status PWrite(const char* data, size_t size, uint64_t offset);
     Status PRead(char* data, size_t size, uint64_t offset) const;
-    Status Load(bool writable);
+    // `*replaced` when another file took the name while this waited for the lock.
+    Status Load(bool writable, bool* replaced);
     Status StoreCountAndDate();
     Status BeforeRewrite();
+    // A pack or zap failed after the table changed: observers stop trusting
+    // what they keep beside it.
+    void RewriteFailed();
+    struct PackedFile {
+        std::unique_ptr<io::File> file;  // locked
+        std::string header;              // as written, with the count and date
+        uint32_t count = 0;
+    };
+    // Where a pack writes the packed table before it renames it over.
+    std::filesystem::path PackWorkFile() const {
+        std::filesystem::path work = path_;
+        return work += ".new";
+    }
+    // The kept records in a new file `work`, whole and synced.
+    Result<PackedFile> WritePacked(const std::filesystem::path& work);
+    // The packed file has been renamed over the table: it is the table now.
+    void TakePacked(PackedFile packed);
     Status MakeWritable();
     // Maps the file (with room to grow) for reading; without a mapping reads use pread.
     void Remap(uint64_t minimumLength);
@@ -138,6 +161,10 @@ class DbfFile {
     std::filesystem::path path_;
     std::string name_;
     std::unique_ptr<io::File> file_;
+    // After a pack: the packed file's first handle, which holds the table's
+    // lock (taken before the file got the table's name) while file_ is the
+    // one opened by name.
+    std::unique_ptr<io::File> lockHolder_;
     bool writable_ = false;
     bool dirty_ = false;
     uint64_t generation_ = 1;

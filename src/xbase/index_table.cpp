@@ -66,8 +66,16 @@ Status TableIndex::OpenFile(const std::filesystem::path& indexPath) {
     }
     cdx_ = std::move(*cdx);
     damage_ = Status::Ok();
+    // A rebuild cut off before its rename left its new file behind.
+    std::filesystem::path fresh = indexPath;
+    fresh += ".new";
+    if (file_.writable() && io::CurrentFileSystem().IsFile(fresh))
+        (void)io::CurrentFileSystem().Remove(fresh);  // in the way of no one
     untrusted_ = cdx_->markedAtOpen();
     changed_ = false;
+    // Never stored as it is (closing would clear its mark): only a rebuild
+    // replaces it.
+    if (untrusted_) cdx_->Abandon();
     BindTags();
     if (untrusted_) {
         damage_ = Status::Corruption(indexPath.string() +
@@ -164,10 +172,7 @@ Status TableIndex::AfterRecordChange(const RecordChange& change) {
         }
         if (s.ok() && p.hasNow) s = tag.Insert(p.now, change.recno);
         if (!s.ok()) {
-            // Half changed: no further change goes in, and the file keeps its
-            // "not stored" mark, so it is rebuilt before it is trusted again.
-            damage_ = s;
-            cdx_->Abandon();
+            GiveUp(s);  // half changed
             return s;
         }
     }
@@ -220,27 +225,50 @@ Status TableIndex::RebuildFile(const std::vector<CdxTagDefinition>& defs) {
         d.keyType = keys->keyType();
         builders.push_back(std::move(*keys));
     }
+    // The new file is stored unmarked: it describes the table as stored, so
+    // what the table holds only in memory is stored first.
+    Status s = file_.StoreTable();
+    if (!s.ok()) return s;
     // Built beside the old file and then put in its place, so a failure
     // leaves the old one as it was.
+    io::FileSystem& fsys = io::CurrentFileSystem();
     std::filesystem::path fresh = indexPath_;
     fresh += ".new";
     {
         auto cdx = CdxFile::Create(fresh, typed);
-        if (!cdx.ok()) return cdx.status();
-        Status s = BuildAll(**cdx, builders);
+        if (!cdx.ok()) {
+            (void)fsys.Remove(fresh);  // the failure is what matters
+            return cdx.status();
+        }
+        s = BuildAll(**cdx, builders);
         if (s.ok()) s = (*cdx)->Close();
         if (!s.ok()) {
-            (void)io::CurrentFileSystem().Remove(fresh);  // the failure is what matters
+            (void)fsys.Remove(fresh);
             return s;
         }
     }
+    // The old file is marked first: should the rename not last (a crash
+    // before the folder is synced), it comes back untrusted.
+    if (cdx_ && cdx_->writable()) {
+        s = cdx_->MarkChanging();
+        if (!s.ok()) {
+            (void)fsys.Remove(fresh);
+            return s;
+        }
+        if (damage_.ok()) changed_ = true;  // the next flush clears the mark
+    }
+    s = fsys.Rename(fresh, indexPath_);
+    if (!s.ok()) {
+        (void)fsys.Remove(fresh);
+        return s;
+    }
+    // Replaced: nothing more is written to the old file.
+    if (cdx_) cdx_->Abandon();
     tags_.clear();
     cdx_.reset();
-    io::FileSystem& fsys = io::CurrentFileSystem();
-    Status s = fsys.Rename(fresh, indexPath_);
-    if (s.ok()) s = fsys.SyncFolder(indexPath_.parent_path());
-    if (!s.ok()) return s;
-    return OpenFile(indexPath_);
+    Status opened = OpenFile(indexPath_);
+    s = fsys.SyncFolder(indexPath_.parent_path());
+    return s.ok() ? opened : s;
 }
 
 Status TableIndex::Reindex() {
@@ -407,13 +435,19 @@ Status TableIndex::Flush() {
     Status s = cdx_->Flush();
     if (!s.ok()) {
         // Not retried: after a failed sync a later one may succeed without the
-        // lost writes. The mark stays, so the file is rebuilt before it is used.
-        damage_ = s;
-        cdx_->Abandon();
+        // lost writes.
+        GiveUp(s);
         return s;
     }
     changed_ = false;
     return Status::Ok();
+}
+
+void TableIndex::GiveUp(const Status& why) {
+    // No further change goes in, and the file keeps its "not stored" mark, so
+    // it is rebuilt before it is trusted again.
+    damage_ = why;
+    if (cdx_) cdx_->Abandon();
 }
 
 Status TableIndex::AfterPack() {
@@ -424,16 +458,28 @@ Status TableIndex::AfterPack() {
         if (!t.keys) return t.unusable;
         builders.push_back(t.keys);
     }
-    return BuildAll(*cdx_, builders);
+    Status s = BuildAll(*cdx_, builders);
+    if (!s.ok()) GiveUp(s);
+    return s;
 }
 
 Status TableIndex::AfterZap() {
     if (!cdx_) return Writable();
     for (auto& t : tags_) {
         Status s = t.cdx->BulkLoad(CdxKeyBatch(t.cdx->keyLength()));
-        if (!s.ok()) return s;
+        if (!s.ok()) {
+            GiveUp(s);
+            return s;
+        }
     }
     return Status::Ok();
+}
+
+void TableIndex::RewriteFailed() {
+    if (cdx_)
+        GiveUp(Status::Corruption(indexPath_.string() +
+                                  ": the index may not match its table (a pack or zap of the "
+                                  "table failed)"));
 }
 
 void TableIndex::OnClose() {

@@ -70,6 +70,7 @@ class TableIndex : public TableObserver {
     Status BeforeRewrite() override;
     Status AfterPack() override;
     Status AfterZap() override;
+    void RewriteFailed() override;
     Status OnFlush() override { return Flush(); }
     void OnClose() override;
 
@@ -84,6 +85,9 @@ class TableIndex : public TableObserver {
     // Builds the keys of every tag from the table's records, into `cdx`.
     Status BuildAll(CdxFile& cdx, std::vector<std::optional<IndexKeyBuilder>>& builders);
     Status RebuildFile(const std::vector<CdxTagDefinition>& defs);
+    // Stops trusting the file: `why` becomes its damage, and nothing more is
+    // written to it, so its "not stored" mark stays.
+    void GiveUp(const Status& why);
 
     DbfFile& file_;
     std::filesystem::path tableFile_;

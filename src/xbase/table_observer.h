@@ -37,6 +37,9 @@ class TableObserver {
     // after Zap emptied the table: indexes are rebuilt or emptied here.
     virtual Status AfterPack() { return Status::Ok(); }
     virtual Status AfterZap() { return Status::Ok(); }
+    // Pack or Zap failed after the table had changed (or may have): what the
+    // observer keeps beside the table no longer describes it.
+    virtual void RewriteFailed() {}
     // The table was just stored and synced (Flush, and so every close):
     // whatever the observer keeps beside it is stored now; a failure fails
     // the flush.

@@ -228,6 +228,42 @@ TEST(Durability, SecondWriterGetsTableInUseAndReadersWaitOrFailClearly) {
     EXPECT_EQ((*after)->RecordCount(), 2u);
 }
 
+// A pack puts a new file in place while another program waits for the lock on
+// the old one: that program then works on the new file, so nothing it writes
+// goes to a file no longer in the folder.
+TEST(Durability, WriterWaitingDuringAnotherProgramsPackWritesToThePackedTable) {
+    TempDir dir;
+    ASSERT_TRUE(MakeIndexed(dir / "art.dbf", 4).ok());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // the other program: deletes a record and packs, slowly
+        auto t = Table::Open(dir / "art.dbf");
+        char c = t.ok() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        if (!t.ok() || !(*t)->Go(2) || !(*t)->Delete().ok()) ::_exit(4);
+        ::usleep(300 * 1000);  // the parent is waiting for the lock by now
+        ::_exit((*t)->Pack().ok() && (*t)->Close().ok() ? 0 : 4);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    auto t = Table::Open(dir / "art.dbf");  // waits up to a second for the lock
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(t.ok()) << t.status().ToString();
+    EXPECT_EQ((*t)->RecordCount(), 3u);
+    ASSERT_TRUE(AddWhole(**t, 5).ok());
+    ASSERT_TRUE((*t)->Close().ok());
+    Seen seen = Look(dir / "art.dbf");
+    EXPECT_EQ(seen.records, 4);
+    EXPECT_TRUE(seen.wholeRecords);
+    EXPECT_TRUE(seen.indexTrusted);
+    EXPECT_TRUE(seen.indexCheck.ok()) << seen.indexCheck.ToString();
+}
+
 // Planted links and case twins never lead a confined program out of its root.
 TEST(Durability, LinksOutOfTheRootAreRefusedForEveryFileOfATable) {
     TempDir root, outside;

@@ -65,6 +65,17 @@ TEST(TableSharingTest, HandlesSeeEachOthersStoredWrites) {
     EXPECT_TRUE(tb.Eof() || tb.RecNo() <= 3u);
     tb.Go(3);
     EXPECT_EQ(tb.Str("CODE"), "D   ");
+    // The packed file took the table's name: a handle opened by it now
+    // shares the table (not "in use"), memos and all.
+    auto c = Table::Open(dir / "codes");
+    ASSERT_TRUE(c.ok()) << c.status().ToString();
+    EXPECT_EQ((*c)->RecordCount(), 3u);
+    ASSERT_TRUE((*c)->Go(2));
+    EXPECT_EQ((*c)->Memo("NOTE").value(), "note C");
+    ASSERT_TRUE(a->Go(1));
+    ASSERT_TRUE(a->SetStr("CODE", "E").ok());
+    ASSERT_TRUE((*c)->Go(1));
+    EXPECT_EQ((*c)->Str("CODE"), "E   ");
 }
 
 TEST(TableSharingTest, ReadOnlyHandleSharesAndWritableOneUpgrades) {
