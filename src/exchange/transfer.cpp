@@ -4,6 +4,7 @@
 #include "exchange/transfer_texts.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "store/archive_emptying.h"
 #include "store/doc_types.h"
 #include "store/documents.h"
 #include "store/paths.h"
@@ -115,15 +116,7 @@ void RunTransfer(const std::string& transferFolder, TransferLog& log) {
 }
 
 bool EmptyArchive() {
-    auto record = store::HostPath(kEmptyingRecord);
-    const bool recorded = record.ok() && files::WriteAll(record.value(), "glavearh vseb_arh\n").ok() &&
-                          io::CurrentFileSystem().SyncFolder(record.value().parent_path()).ok();
-    const bool headers = store::EmptyTable(store::TablePath("glavearh"));
-    const bool lines = store::EmptyTable(store::TablePath("vseb_arh"));
-    // The record goes whatever happened: at a later start it would empty
-    // documents archived since. One that cannot go is an error of its own.
-    const bool removed = !recorded || files::Remove(record.value()).ok();
-    return headers && lines && removed;
+    return store::EmptyArchive();
 }
 
 bool CompleteInterruptedTransfer(const std::string& transferFolder) {
@@ -134,17 +127,9 @@ bool CompleteInterruptedTransfer(const std::string& transferFolder) {
         }
         DiscardStaged(HostCopies(transferFolder));
     }
-    auto record = store::HostPath(kEmptyingRecord);
-    if (record.ok() && io::CurrentFileSystem().IsFile(record.value())) {
-        // Both emptied, or the record stays and the next start tries again
-        // ("Ne morem brisati tabele" has been shown).
-        const bool headers = store::EmptyTable(store::TablePath("glavearh"));
-        const bool lines = store::EmptyTable(store::TablePath("vseb_arh"));
-        // A record that stayed would empty documents archived from now on.
-        if (headers && lines && !files::Remove(record.value()).ok())
-            window::CurrentMessages().Show(texts::kEmptyErrors);
-        found = true;
-    }
+    // Both emptied, or the record stays ("Ne morem brisati tabele" has been
+    // shown) and is completed before anything is archived again.
+    if (store::CompletePendingEmptying() != store::PendingDocument::None) found = true;
     return found;
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "store/archive_emptying.h"
+
 namespace vux::exchange {
 
 class TransferLog {
@@ -19,10 +21,12 @@ class TransferLog {
 // device path (empty when not set).
 void RunTransfer(const std::string& transferFolder, TransferLog& log);
 
-// Empties glavearh, then vseb_arh, under an intent record so that a crash
-// between the two is completed at the next start: the host has the copies,
-// and headers must not be dropped while their lines stay. False when either
-// could not be emptied ("Ne morem brisati tabele" was shown).
+// Empties glavearh, then vseb_arh, under the store's emptying record
+// (store/archive_emptying.h): a crash or a failed write between the two is
+// completed at the next start or before anything is archived again; the
+// host has the copies, and headers must not be dropped while their lines
+// stay. False when the emptying is not complete ("Ne morem brisati tabele"
+// was shown).
 bool EmptyArchive();
 
 // At start-up, before anything else touches the archive: completes a copy
@@ -31,6 +35,6 @@ bool EmptyArchive();
 // True when there was anything.
 bool CompleteInterruptedTransfer(const std::string& transferFolder = {});
 
-inline constexpr const char* kEmptyingRecord = "\\My documents\\vux\\prazni.int";
+inline constexpr const char* kEmptyingRecord = store::kEmptyingRecord;
 
 }  // namespace vux::exchange

@@ -130,6 +130,13 @@ bool CReceivingHeaderPage::ConfirmReceivingHeader() {
     return true;
 }
 
+void CReceivingHeaderPage::ForgetStoredHeader() {
+    stored = false;
+    window::Form& f = form();
+    f.SetEnabled(IDC_CONFIRM, true);
+    for (int b : {IDC_CANCEL_DOC, IDC_PRINT, IDC_FINISH}) f.SetEnabled(b, false);
+}
+
 void CReceivingHeaderPage::Finish() {
     if (!Messages().AskYesNo(texts::kFinishQuestion)) return;
     if (!Messages().AskYesNo(texts::kFinishConfirm)) return;

@@ -57,6 +57,10 @@ class CReceivingHeaderPage : public window::Page {
     // written.
     bool ConfirmReceivingHeader();
 
+    // The header stored by an import that was taken back is gone again:
+    // the page is as before "Potrdi".
+    void ForgetStoredHeader();
+
     void ShowMembers();
 
     void OnInit() override;

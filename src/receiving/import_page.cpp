@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/codepage.h"
 #include "receiving/entry_page.h"
 #include "receiving/header_page.h"
 #include "receiving/lines_page.h"
@@ -9,7 +10,9 @@
 #include "receiving/receiving_texts.h"
 #include "receiving/transfer_import.h"
 #include "store/doc_types.h"
+#include "store/document_completion.h"
 #include "store/paths.h"
+#include "store/receipt_import.h"
 #include "store/tables.h"
 #include "window/messages.h"
 #include "window/window_system.h"
@@ -19,6 +22,10 @@ namespace {
 
 window::Messages& Messages() {
     return window::CurrentMessages();
+}
+
+std::string Bytes(const std::string& utf8) {
+    return CurrentCodePage().FromUtf8(utf8);
 }
 
 // Moves the bar and adds log lines as the import goes; the screen is
@@ -74,6 +81,11 @@ bool CReceivingImportPage::OnCommand(int id) {
     return true;
 }
 
+// The import is whole or nothing: it runs under the store's intent record
+// (store/receipt_import.h), which a crash or a failed write leaves to be
+// taken back, header and all when the import stored it. Whether there is
+// anything to import is known before the record and the header are stored;
+// when there is not, the header is stored alone and kept, as before.
 void CReceivingImportPage::ImportFromTransferTable() {
     CReceivingHeaderPage* header = OpenReceivingHeader();
     CReceivingLinesPage* lines = OpenReceivingLines();
@@ -83,25 +95,41 @@ void CReceivingImportPage::ImportFromTransferTable() {
     }
     if (!Messages().AskYesNo(texts::kImportQuestion)) return;
     if (!header) return;
-    if (!header->IsHeaderStored() && !header->ConfirmReceivingHeader()) return;
     if (lines) lines->ReleaseList();
     if (CReceivingEntryPage* entry = OpenReceivingEntry()) {
         entry->grid().DetachTable();
         entry->form().SetGrid(CReceivingEntryPage::IDC_GRID, &entry->grid());
     }
+    const char* stop = nullptr;  // why nothing is imported
+    {
+        auto prenos = store::OpenTableChecked(store::TablePath("prenos"), false);
+        auto vsebdok = store::OpenTableChecked(store::TablePath("vsebdok"), false);
+        if (!prenos) {
+            stop = texts::kNoTransferTable;
+        } else if (!vsebdok) {
+            stop = texts::kCannotOpenTable;
+        } else if (prenos->RecordCount() == 0) {
+            stop = texts::kTransferEmpty;
+        }
+    }  // only read: closing has nothing to store
+    std::optional<store::DocumentIntent> intent;
+    if (!stop) {
+        intent = store::BeginReceiptImport(Bytes(header->number), !header->IsHeaderStored());
+        if (!intent) return;
+    }
+    if (!header->IsHeaderStored() && !header->ConfirmReceivingHeader()) {
+        if (intent) TakeBack(*intent);
+        return;
+    }
+    if (stop) {
+        Messages().Show(stop);
+        return;
+    }
     auto prenos = store::OpenTableChecked(store::TablePath("prenos"), false);
-    if (!prenos) {
-        Messages().Show(texts::kNoTransferTable);
-        return;
-    }
     auto vsebdok = store::OpenTableChecked(store::TablePath("vsebdok"), false);
-    if (!vsebdok) {
-        (void)prenos->Close();  // only read
+    if (!prenos || !vsebdok) {
+        TakeBack(*intent);
         Messages().Show(texts::kCannotOpenTable);
-        return;
-    }
-    if (prenos->RecordCount() == 0) {
-        Messages().Show(texts::kTransferEmpty);
         return;
     }
     window::Form& f = form();
@@ -120,10 +148,13 @@ void CReceivingImportPage::ImportFromTransferTable() {
     f.AddItem(IDC_LOG, texts::kLogEnd);
     f.AddItem(IDC_LOG, "");
     f.SetVisible(IDC_PROGRESS, false);
-    const bool stored = vsebdok->Close().ok();
+    // Synced by closing; then the record goes and the import is whole.
+    const bool stored = vsebdok->Close().ok() && store::EndReceiptImport().ok();
     (void)prenos->Close();  // only read
+    // Lines that did not reach the disk are not reported as transferred:
+    // the import is taken back whole.
+    if (!stored) TakeBack(*intent);
     if (lines) lines->ListLines();
-    // Lines that did not reach the disk are not reported as transferred.
     if (!stored) {
         f.AddItem(IDC_LOG, texts::kCannotOpenTable);
         Messages().Show(texts::kCannotOpenTable);
@@ -136,6 +167,15 @@ void CReceivingImportPage::ImportFromTransferTable() {
                        {std::to_string(counts.transferred), std::to_string(counts.failed)});
     f.AddItem(IDC_LOG, report);
     Messages().Show(report);
+}
+
+void CReceivingImportPage::TakeBack(const store::DocumentIntent& intent) {
+    // When even that fails the record stays and the next look at the open
+    // document takes the import back.
+    if (!store::RollBackImport(intent)) return;
+    if (CReceivingHeaderPage* header = OpenReceivingHeader(); header && intent.headerMade) {
+        header->ForgetStoredHeader();
+    }
 }
 
 }  // namespace vux::receiving

@@ -5,6 +5,7 @@
 // receipt can take no more lines and the dialog's end finishes it.
 #pragma once
 
+#include "store/document_intent.h"
 #include "window/window.h"
 
 namespace vux::receiving {
@@ -19,6 +20,10 @@ class CReceivingImportPage : public window::Page {
     void ImportFromTransferTable();
 
     bool OnCommand(int id) override;
+
+  private:
+    // Takes an import back whole (its record says what it stored).
+    void TakeBack(const store::DocumentIntent& intent);
 };
 
 }  // namespace vux::receiving

@@ -3,8 +3,10 @@
 #include "platform/codepage.h"
 #include "receiving/receiving_texts.h"
 #include "store/data_table.h"
+#include "store/line_change.h"
 #include "store/paths.h"
 #include "store/tables.h"
+#include "store/texts.h"
 #include "window/messages.h"
 
 namespace vux::receiving {
@@ -71,25 +73,44 @@ void CReceivingLinesPage::DeleteReceivingLine() {
     const std::string codeBytes = CurrentCodePage().FromUtf8(code);
     grid_.DetachTable();
     form().SetGrid(IDC_GRID, &grid_);
-    auto vsebdok = store::OpenTableChecked(store::TablePath("vsebdok"), false);
-    if (!vsebdok) {
-        messages.Show(texts::kCannotOpenTable);
-        return;
-    }
-    // The first line of exactly this article (a longer code never matches
-    // by its beginning) with exactly this stored quantity.
-    Status s;
-    for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
-        if (store::TrimRight(vsebdok->Text("ARTIKEL")) == codeBytes &&
-            vsebdok->Text("KOLICINA") == quantity) {
-            s = vsebdok->DeleteCurrent();
-            if (s.ok()) s = vsebdok->Pack();
-            break;
+    // Under the intent record, which holds the lines that stay: the table is
+    // written anew with them (a pack in place is not whole across a crash),
+    // and a removal left unfinished is completed later (store/line_change.h).
+    if (!store::SettleBeforeLineChange()) return;
+    store::DocumentIntent intent;
+    intent.op = store::DocumentIntent::Op::DeleteLine;
+    intent.receipt = true;
+    bool found = false;
+    {
+        auto vsebdok = store::OpenTableChecked(store::TablePath("vsebdok"), false);
+        if (!vsebdok) {
+            messages.Show(texts::kCannotOpenTable);
+            return;
+        }
+        intent.linesBefore = vsebdok->RecordCount();
+        // The first line of exactly this article (a longer code never
+        // matches by its beginning) with exactly this stored quantity.
+        for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
+            if (!found && store::TrimRight(vsebdok->Text("ARTIKEL")) == codeBytes &&
+                vsebdok->Text("KOLICINA") == quantity) {
+                found = true;
+                intent.lineRecNo = vsebdok->RecNo();
+                intent.number = vsebdok->TextAt(1);
+                continue;
+            }
+            std::vector<std::string> fields;
+            for (int i = 1; i <= vsebdok->FieldCount(); ++i) fields.push_back(vsebdok->TextAt(i));
+            intent.keep.push_back(std::move(fields));
+        }
+    }  // only read: closing has nothing to store
+    if (found) {
+        if (!store::BeginLineChange(intent)) {
+            messages.Show(texts::kCannotOpenTable);
+        } else if (!store::SettleLineChange(intent)) {
+            messages.Show(store::texts::kLineChangePending);
         }
     }
-    if (Status closed = vsebdok->Close(); s.ok()) s = closed;
     ListLines();
-    if (!s.ok()) messages.Show(texts::kCannotOpenTable);
 }
 
 }  // namespace vux::receiving

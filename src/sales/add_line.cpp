@@ -79,7 +79,7 @@ void CArticlePage::AddLine() {
     line.margin = margin;
     line.mpc = mpc;
     line.vat = vat;
-    const LineWrite written = WriteLine(line, store::CurrentDocType().stockSign, stock.has_value(),
+    const LineWrite written = WriteLine(line, store::CurrentDocType().stockSign,
                                         [&] { return messages.AskYesNo(texts::kAskMerge); });
     if (written == LineWrite::OpenFailed) return refuse(texts::kCannotOpenTable);
     if (lines) lines->ListWorkingLines();

@@ -44,8 +44,11 @@ void PrintOpenDocument(CHeaderPage& page) {
     if (auto glavedok = store::OpenTableChecked(store::TablePath("glavedok"), true)) {
         Status s = Status::NotFound("no header");
         if (glavedok->First()) {
-            s = glavedok->SetText("DAT_IZPIS", Bytes(page.printedDate));
-            if (s.ok()) s = glavedok->SetText("URA_IZPIS", Bytes(page.printedTime));
+            // Date and time together, in one write.
+            s = glavedok->UpdateWhole([&](store::DataTable& header) {
+                Status set = header.SetText("DAT_IZPIS", Bytes(page.printedDate));
+                return set.ok() ? header.SetText("URA_IZPIS", Bytes(page.printedTime)) : set;
+            });
         }
         if (Status closed = glavedok->Close(); s.ok()) s = closed;
         // The print goes on: the date shown is the print's, stored or not.

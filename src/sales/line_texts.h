@@ -17,9 +17,9 @@ inline constexpr const char* kStockAndExpiry = "Zaloga: %.02f \nRok:%s";
 inline constexpr const char* kLineNotWritten = "Postavka ni zapisana, zaloga je nespremenjena.";
 inline constexpr const char* kStockNotMoved =
     "Zaloge ni mogoce spremeniti: postavka ni zapisana.";
-// When even the way back failed: the two no longer agree, and the user is told which.
-inline constexpr const char* kLineStaysStockNot =
-    "Zaloge ni mogoce spremeniti, postavka pa je ostala zapisana!";
-inline constexpr const char* kStockMovedLineNot = "Postavka ni zapisana, zaloga pa je spremenjena!";
+// Deleting a line gives its stock back, or the line stays.
+inline constexpr const char* kStockNotGivenBack =
+    "Zaloge ni mogoce spremeniti: postavka ni izbrisana.";
+inline constexpr const char* kLineNotDeleted = "Postavka ni izbrisana, zaloga je nespremenjena.";
 
 }  // namespace vux::sales::texts

@@ -11,7 +11,9 @@
 #include "sales/lines_page.h"
 #include "store/append_record.h"
 #include "store/data_table.h"
-#include "store/stock.h"
+#include "store/document_completion.h"
+#include "store/line_change.h"
+#include "store/texts.h"
 #include "window/messages.h"
 
 namespace vux::sales {
@@ -57,57 +59,79 @@ bool AppendLine(store::DataTable& vsebdok, const NewLine& line) {
 
 }  // namespace
 
-LineWrite WriteLine(const NewLine& line, int stockSign, bool stockRowExists,
-                    const std::function<bool()>& askMerge) {
+LineWrite WriteLine(const NewLine& line, int stockSign, const std::function<bool()>& askMerge) {
     window::Messages& messages = window::CurrentMessages();
-    auto vsebdok = store::DataTable::Open(CLinesPage::kWorkingLines);
-    if (!vsebdok.ok()) return LineWrite::OpenFailed;
-
-    // The line, not yet stored: undone when the stock cannot follow.
-    LineWrite result = LineWrite::Appended;
-    uint32_t appendedAt = 0;
-    double quantityBefore = 0;
-    if (FindEqualLine(*vsebdok, line)) {
-        if (!askMerge()) return LineWrite::Declined;
-        quantityBefore = vsebdok->Number("KOLICINA");
-        if (auto tooLarge = pricing::QuantityMessage(quantityBefore + line.quantity)) {
-            messages.Show(*tooLarge);
-            return LineWrite::Failed;
-        }
-        if (!vsebdok->SetNumber("KOLICINA", quantityBefore + line.quantity).ok()) {
-            messages.Show(texts::kLineNotWritten);
-            return LineWrite::Failed;
-        }
-        result = LineWrite::Merged;
-    } else {
-        appendedAt = vsebdok->RecordCount() + 1;
-        if (!AppendLine(*vsebdok, line)) {
-            messages.Show(texts::kLineNotWritten);
-            return LineWrite::Failed;
+    // An earlier change left unfinished is settled before this one is planned.
+    if (!store::SettleBeforeLineChange()) return LineWrite::Failed;
+    store::DocumentIntent intent;
+    double quantityAfter = 0;
+    {
+        // Only read here: what the change will store is planned first.
+        auto vsebdok = store::DataTable::Open(CLinesPage::kWorkingLines);
+        if (!vsebdok.ok()) return LineWrite::OpenFailed;
+        intent.linesBefore = vsebdok->RecordCount();
+        if (FindEqualLine(*vsebdok, line)) {
+            if (!askMerge()) return LineWrite::Declined;
+            intent.op = store::DocumentIntent::Op::MergeLine;
+            intent.lineRecNo = vsebdok->RecNo();
+            intent.quantityBefore = vsebdok->Number("KOLICINA");
+            quantityAfter = intent.quantityBefore + line.quantity;
+            if (auto tooLarge = pricing::QuantityMessage(quantityAfter)) {
+                messages.Show(*tooLarge);
+                return LineWrite::Failed;
+            }
+        } else {
+            intent.op = store::DocumentIntent::Op::AddLine;
+            intent.lineRecNo = intent.linesBefore + 1;
         }
     }
-
-    // The stock follows the line. Without a stock row the move makes one
-    // (negative stock allowed) and reports false; the row then tells.
-    const std::string code = CurrentCodePage().ToUtf8(line.article);
-    const double amount = stockSign * line.quantity;
-    bool moved = store::AdjustStock(code, amount);
-    if (!moved && !stockRowExists) moved = pricing::LookupStock(line.article, {}).has_value();
-    if (!moved) {
-        Status undone = result == LineWrite::Merged ? vsebdok->SetNumber("KOLICINA", quantityBefore)
-                                                    : vsebdok->DeleteRecordsFrom(appendedAt);
-        if (Status closed = vsebdok->Close(); undone.ok()) undone = closed;
-        // Told as it is: a line that could not be taken back stays without its stock.
-        messages.Show(undone.ok() ? texts::kStockNotMoved : texts::kLineStaysStockNot);
+    // The stock row as the line leaves it. Without a row, and without
+    // negative stock to make one, the line cannot move stock: not kept.
+    bool noRow = false;
+    auto stock = store::PlanStockMove(line.article, stockSign * line.quantity, &noRow);
+    if (!stock || noRow) {
+        messages.Show(texts::kStockNotMoved);
         return LineWrite::Failed;
     }
-    if (!vsebdok->Close().ok()) {
-        // The line did not reach the table: its stock goes back.
-        const bool givenBack = store::AdjustStock(code, -amount);
-        messages.Show(givenBack ? texts::kLineNotWritten : texts::kStockMovedLineNot);
+    intent.number = line.number;
+    intent.stock = std::move(*stock);
+    if (!store::BeginLineChange(intent)) {
+        messages.Show(texts::kLineNotWritten);
         return LineWrite::Failed;
     }
-    return result;
+
+    // The line first, synced by closing; then its stock; then the record
+    // goes. Any failure takes both back (when even that fails, the record
+    // stays and the next line change or look at the document does it).
+    Status s = Status::Ok();
+    {
+        auto vsebdok = store::DataTable::Open(CLinesPage::kWorkingLines);
+        s = vsebdok.status();
+        if (s.ok()) {
+            if (intent.op == store::DocumentIntent::Op::MergeLine) {
+                s = FindEqualLine(*vsebdok, line) && vsebdok->RecNo() == intent.lineRecNo
+                        ? vsebdok->SetNumber("KOLICINA", quantityAfter)
+                        : Status::NotFound("the equal line");
+            } else {
+                s = AppendLine(*vsebdok, line) ? Status::Ok() : Status::IoError("line");
+            }
+            if (Status closed = vsebdok->Close(); s.ok()) s = closed;
+        }
+    }
+    bool stockFailed = false;
+    if (s.ok()) {
+        s = store::SetStockRows(intent.stock, false);
+        stockFailed = !s.ok();
+    }
+    if (s.ok()) s = store::EndLineChange();
+    if (!s.ok()) {
+        (void)store::SettleLineChange(intent);
+        if (stockFailed) messages.Show(store::texts::kStockNotWritten);
+        messages.Show(stockFailed ? texts::kStockNotMoved : texts::kLineNotWritten);
+        return LineWrite::Failed;
+    }
+    return intent.op == store::DocumentIntent::Op::MergeLine ? LineWrite::Merged
+                                                             : LineWrite::Appended;
 }
 
 }  // namespace vux::sales

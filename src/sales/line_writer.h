@@ -1,5 +1,6 @@
 // Writing one line of the open sales document (vsebdok) together with its
-// stock movement (zaloga): both happen or neither does. A line equal to an
+// stock movement (zaloga): both happen or neither does, also across a crash
+// (store/line_change.h). A line equal to an
 // existing one (same article as a whole value, same price, discount and
 // margin) is merged into it when the user agrees.
 #pragma once
@@ -26,10 +27,9 @@ enum class LineWrite {
 };
 
 // Writes `line` into the working lines and moves its article's stock by
-// `stockSign` x quantity. `stockRowExists` says whether zaloga holds the
-// article (without a row the stock move makes one, when allowed).
-// `askMerge` is asked when an equal line exists.
-LineWrite WriteLine(const NewLine& line, int stockSign, bool stockRowExists,
-                    const std::function<bool()>& askMerge);
+// `stockSign` x quantity (an article without a row gets one when negative
+// stock is allowed; otherwise the line is not kept). `askMerge` is asked
+// when an equal line exists.
+LineWrite WriteLine(const NewLine& line, int stockSign, const std::function<bool()>& askMerge);
 
 }  // namespace vux::sales

@@ -3,12 +3,15 @@
 #include "platform/codepage.h"
 #include "sales/document_registry.h"
 #include "sales/header_page.h"
+#include "sales/line_texts.h"
 #include "sales/sales_texts.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
+#include "store/document_completion.h"
+#include "store/line_change.h"
 #include "store/numbers.h"
 #include "store/paths.h"
-#include "store/stock.h"
+#include "store/texts.h"
 #include "window/messages.h"
 #include "xbase/literal.h"
 
@@ -75,7 +78,11 @@ void CLinesPage::OnGridClick(int id, int row, int col) {
 
 // The chosen line is found again by its article (a whole value) and by its
 // quantity, price, discount and margin as stored; of two identical lines
-// the first goes, and its quantity comes back to stock once.
+// the first goes, and its quantity comes back to stock once. The stock is
+// given back first and the line removed under the intent record
+// (store/line_change.h), which holds the lines that stay: when the stock
+// cannot be given back the line stays; a removal left unfinished is
+// completed later, never undone.
 void CLinesPage::DeleteLine() {
     window::Messages& messages = window::CurrentMessages();
     if (selectedRow_ < 1) {
@@ -91,34 +98,69 @@ void CLinesPage::DeleteLine() {
         return;
     grid_.DetachTable();
     form().SetGrid(IDC_GRID, &grid_);
-    auto vsebdok = store::DataTable::Open(kWorkingLines);
-    if (!vsebdok.ok()) {
-        messages.Show(texts::kCannotOpenTable);
-        return;
-    }
-    for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
-        if (store::TrimRight(vsebdok->TextAt(kArtikel)) != articleBytes) continue;
-        bool same = true;
-        for (int field : {kKolicina, kCena, kRabat, kMarza})
-            same = same && vsebdok->TextAt(field) == row[field];
-        if (!same) continue;
-        double quantity = 0;
-        store::ParseNumber(store::Trim(row[kKolicina]), quantity);
-        const double back = -store::CurrentDocType().stockSign * quantity;
-        const std::string& code = article;
-        store::AdjustStock(code, back);
-        if (!vsebdok->DeleteCurrent().ok() || !vsebdok->Pack().ok()) {
-            store::AdjustStock(code, -back);  // the line stays, so does its stock
+    store::DocumentIntent intent;
+    intent.op = store::DocumentIntent::Op::DeleteLine;
+    bool found = false;
+    {
+        if (!store::SettleBeforeLineChange()) return;
+        auto vsebdok = store::DataTable::Open(kWorkingLines);
+        if (!vsebdok.ok()) {
             messages.Show(texts::kCannotOpenTable);
+            return;
         }
-        break;
-    }
-    // Whether the removal reached the disk is then unknown: told, not undone.
-    if (!vsebdok->Close().ok()) messages.Show(texts::kCannotOpenTable);
+        intent.linesBefore = vsebdok->RecordCount();
+        // Every other line is kept, in its order (the record holds them).
+        for (bool on = vsebdok->First(); on; on = vsebdok->Next()) {
+            bool same = !found && store::TrimRight(vsebdok->TextAt(kArtikel)) == articleBytes;
+            for (int field : {kKolicina, kCena, kRabat, kMarza})
+                same = same && vsebdok->TextAt(field) == row[field];
+            if (same) {
+                found = true;
+                intent.lineRecNo = vsebdok->RecNo();
+                intent.number = vsebdok->TextAt(1);
+                continue;
+            }
+            std::vector<std::string> fields;
+            for (int i = 1; i <= vsebdok->FieldCount(); ++i) fields.push_back(vsebdok->TextAt(i));
+            intent.keep.push_back(std::move(fields));
+        }
+    }  // only read: closing has nothing to store
+    if (found) RemoveLineWithStock(intent, articleBytes, row[kKolicina]);
     grid_.AttachTable(kWorkingLines);
     grid_.SetColumnWidth(0, 60);
     form().SetGrid(IDC_GRID, &grid_);
     selectedRow_ = -1;
+}
+
+void CLinesPage::RemoveLineWithStock(store::DocumentIntent& intent, const std::string& article,
+                                     const std::string& quantityText) {
+    window::Messages& messages = window::CurrentMessages();
+    double quantity = 0;
+    store::ParseNumber(store::Trim(quantityText), quantity);
+    // An article without a stock row (and no negative stock) has nothing to
+    // give back: the line goes all the same.
+    auto stock = store::PlanStockMove(article, -store::CurrentDocType().stockSign * quantity);
+    if (!stock) {
+        messages.Show(texts::kStockNotGivenBack);
+        return;
+    }
+    intent.stock = std::move(*stock);
+    if (!store::BeginLineChange(intent)) {
+        messages.Show(texts::kLineNotDeleted);
+        return;
+    }
+    if (!store::SetStockRows(intent.stock, false).ok()) {
+        // Nothing deleted yet: the stock row gets its value before and the
+        // line stays. When even that fails the removal is completed later.
+        const bool undone =
+            store::SetStockRows(intent.stock, true).ok() && store::EndLineChange().ok();
+        messages.Show(store::texts::kStockNotWritten);
+        messages.Show(undone ? texts::kStockNotGivenBack : store::texts::kLineChangePending);
+        return;
+    }
+    // The line goes: vsebdok holds the kept lines (the stock row is set once
+    // more to the same value).
+    if (!store::SettleLineChange(intent)) messages.Show(store::texts::kLineChangePending);
 }
 
 }  // namespace vux::sales

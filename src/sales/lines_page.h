@@ -4,7 +4,10 @@
 // of the viewed document (vseb_arh), read-only.
 #pragma once
 
+#include <string>
+
 #include "grid/gridctrl.h"
+#include "store/document_intent.h"
 #include "window/window.h"
 
 namespace vux::sales {
@@ -37,6 +40,9 @@ class CLinesPage : public window::Page {
 
   private:
     void Bind(const std::string& table, const std::string& filter);
+    // The found line (in `intent`) removed and its stock given back.
+    void RemoveLineWithStock(store::DocumentIntent& intent, const std::string& article,
+                             const std::string& quantityText);
 
     grid::CGridCtrl grid_{IDC_GRID};
     int selectedRow_ = -1;

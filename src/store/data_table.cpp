@@ -157,6 +157,14 @@ Status DataTable::SetText(std::string_view field, std::string_view bytes) {
     return impl_->table->SetStr(field, bytes);
 }
 
+Status DataTable::SetTextAt(int position, std::string_view bytes) {
+    return impl_->table->SetStr(position, bytes);
+}
+
+int DataTable::FieldCount() const {
+    return impl_->table->FieldCount();
+}
+
 Status DataTable::SetNumber(std::string_view field, double value) {
     return impl_->table->SetNumber(field, value);
 }
@@ -177,6 +185,16 @@ Status DataTable::AppendWhole(const std::function<Status(DataTable&)>& fill) {
     Status s = impl_->table->FinishAppend();
     impl_->onRecord = s.ok();
     return s;
+}
+
+Status DataTable::UpdateWhole(const std::function<Status(DataTable&)>& change) {
+    if (!impl_->onRecord) return Status::InvalidArgument("no current record");
+    if (Status s = impl_->table->BeginUpdate(); !s.ok()) return s;
+    if (Status s = change(*this); !s.ok()) {
+        impl_->table->CancelAppend();
+        return s;
+    }
+    return impl_->table->FinishUpdate();
 }
 
 Status DataTable::DeleteCurrent() {

@@ -64,6 +64,9 @@ class DataTable {
     double Number(std::string_view field) const;
     double NumberAt(int position) const;
     Status SetText(std::string_view field, std::string_view bytes);
+    // By position from 1 (numbers as their text); the fields of the file.
+    Status SetTextAt(int position, std::string_view bytes);
+    int FieldCount() const;
     Status SetNumber(std::string_view field, double value);
 
     // A new blank record, made current.
@@ -72,6 +75,10 @@ class DataTable {
     // (SetText, SetNumber; nothing else) before it is stored in one write.
     // Made current when stored.
     Status AppendWhole(const std::function<Status(DataTable&)>& fill);
+    // The current record changed whole or not at all: `change` sets its
+    // fields (SetText, SetNumber; nothing else) on a copy that is stored in
+    // one write.
+    Status UpdateWhole(const std::function<Status(DataTable&)>& change);
     Status DeleteCurrent();
     // Marks every record deleted and removes them.
     Status DeleteAllAndPack();

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
+#include "store/line_change.h"
 #include "store/paths.h"
 #include "store/tables.h"
 #include "store/texts.h"
@@ -161,6 +162,16 @@ bool CompleteCancel(const DocumentIntent& intent) {
     return true;
 }
 
+bool RollBackImport(const DocumentIntent& intent) {
+    bool ok = TakeBackAppends("vsebdok", intent.linesBefore).ok();
+    if (intent.headerMade) {
+        ok = TakeBackAppends("glavedok", intent.headersBefore).ok() && ok;
+        // The lock goes with the header it was set for.
+        if (ok && OpenNumber().empty()) ReleaseLock();
+    }
+    return ok && RemoveDocumentIntent().ok();
+}
+
 PendingDocument CompletePendingDocument() {
     if (!DocumentIntentExists()) return PendingDocument::None;
     auto loaded = LoadDocumentIntent();
@@ -175,6 +186,20 @@ PendingDocument CompletePendingDocument() {
         return PendingDocument::Failed;
     }
     DocumentIntent intent = **loaded;
+    if (intent.op == DocumentIntent::Op::AddLine || intent.op == DocumentIntent::Op::MergeLine ||
+        intent.op == DocumentIntent::Op::DeleteLine) {
+        if (SettleLineChange(intent)) {
+            return intent.op == DocumentIntent::Op::DeleteLine ? PendingDocument::Completed
+                                                               : PendingDocument::RolledBack;
+        }
+        Messages().Show(texts::kLineChangePending);
+        return PendingDocument::Failed;
+    }
+    if (intent.op == DocumentIntent::Op::Import) {
+        if (RollBackImport(intent)) return PendingDocument::RolledBack;
+        Messages().Show(texts::kImportUndoPending);
+        return PendingDocument::Failed;
+    }
     if (intent.op == DocumentIntent::Op::Cancel) {
         return CompleteCancel(intent) ? PendingDocument::Completed : PendingDocument::Failed;
     }

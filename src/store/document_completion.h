@@ -32,10 +32,15 @@ bool CompleteFinish(DocumentIntent& intent, bool* prenosKept);
 // released, the record removed. Shows what failed; true when done.
 bool CompleteCancel(const DocumentIntent& intent);
 
+// A receipt import: the lines it appended to vsebdok go, and the header with
+// the lock when the import stored the header; the record removed. False
+// when something could not be undone (the record stays).
+bool RollBackImport(const DocumentIntent& intent);
+
 enum class PendingDocument {
     None,        // no record
     Completed,   // a finish or cancel was completed
-    RolledBack,  // a finish that had not reached the archive was taken back
+    RolledBack,  // a finish that had not reached the archive, or an import, was taken back
     Failed,      // the record stays; the user has been told
 };
 

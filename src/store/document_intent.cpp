@@ -13,13 +13,13 @@ namespace {
 constexpr const char* kFirstLine = "vux dokument 1";
 constexpr const char* kLastLine = "konec";
 
-// Texts keep their bytes; only what would end a line or start an escape is
-// written as %XX.
+// Texts keep their bytes; only what would end a line or start an escape,
+// and the tab between the fields of a kept line, is written as %XX.
 std::string Escape(const std::string& bytes) {
     static const char* const kHex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : bytes) {
-        if (c == '%' || c == '\n' || c == '\r') {
+        if (c == '%' || c == '\n' || c == '\r' || c == '\t') {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -64,6 +64,24 @@ bool ParseCount(const std::string& text, uint32_t& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+const char* OpName(DocumentIntent::Op op) {
+    switch (op) {
+        case DocumentIntent::Op::Cancel:
+            return "cancel";
+        case DocumentIntent::Op::Import:
+            return "import";
+        case DocumentIntent::Op::AddLine:
+            return "addline";
+        case DocumentIntent::Op::MergeLine:
+            return "mergeline";
+        case DocumentIntent::Op::DeleteLine:
+            return "deleteline";
+        case DocumentIntent::Op::Finish:
+            break;
+    }
+    return "finish";
+}
+
 Result<std::filesystem::path> RecordPath() {
     return HostPath(kDocumentIntentFile);
 }
@@ -73,7 +91,7 @@ Result<std::filesystem::path> RecordPath() {
 std::string FormatDocumentIntent(const DocumentIntent& intent) {
     std::ostringstream out;
     out << kFirstLine << "\n";
-    out << "op " << (intent.op == DocumentIntent::Op::Finish ? "finish" : "cancel") << "\n";
+    out << "op " << OpName(intent.op) << "\n";
     out << "phase " << (intent.phase == DocumentIntent::Phase::Archived ? "archived" : "archiving")
         << "\n";
     out << "receipt " << (intent.receipt ? 1 : 0) << "\n";
@@ -83,6 +101,14 @@ std::string FormatDocumentIntent(const DocumentIntent& intent) {
     out << "headers " << intent.headersBefore << "\n";
     out << "lines " << intent.linesBefore << "\n";
     out << "prenos " << (intent.prenosEmptied ? 1 : 0) << "\n";
+    out << "header " << (intent.headerMade ? 1 : 0) << "\n";
+    out << "line " << intent.lineRecNo << "\n";
+    out << "quantity " << FormatNumber(intent.quantityBefore) << "\n";
+    for (const std::vector<std::string>& line : intent.keep) {
+        out << "keep";
+        for (size_t i = 0; i < line.size(); ++i) out << (i == 0 ? " " : "\t") << Escape(line[i]);
+        out << "\n";
+    }
     for (const StockTarget& s : intent.stock) {
         out << "stock " << (s.existed ? 1 : 0) << " " << FormatNumber(s.before) << " "
             << FormatNumber(s.after) << " " << Escape(s.artikel) << "\n";
@@ -107,8 +133,15 @@ std::optional<DocumentIntent> ParseDocumentIntent(const std::string& text) {
         const std::string key = line.substr(0, space), value = line.substr(space + 1);
         bool ok = true;
         if (key == "op") {
-            ok = value == "finish" || value == "cancel";
-            intent.op = value == "cancel" ? DocumentIntent::Op::Cancel : DocumentIntent::Op::Finish;
+            ok = false;
+            using Op = DocumentIntent::Op;
+            for (Op op :
+                 {Op::Finish, Op::Cancel, Op::Import, Op::AddLine, Op::MergeLine, Op::DeleteLine}) {
+                if (value == OpName(op)) {
+                    intent.op = op;
+                    ok = true;
+                }
+            }
         } else if (key == "phase") {
             ok = value == "archiving" || value == "archived";
             intent.phase = value == "archived" ? DocumentIntent::Phase::Archived
@@ -129,6 +162,27 @@ std::optional<DocumentIntent> ParseDocumentIntent(const std::string& text) {
         } else if (key == "prenos") {
             ok = value == "0" || value == "1";
             intent.prenosEmptied = value == "1";
+        } else if (key == "line") {
+            ok = ParseCount(value, intent.lineRecNo);
+        } else if (key == "quantity") {
+            ok = ParseDouble(value, intent.quantityBefore);
+        } else if (key == "header") {
+            ok = value == "0" || value == "1";
+            intent.headerMade = value == "1";
+        } else if (key == "keep") {
+            std::vector<std::string> fields;
+            size_t at = 0;
+            while (ok) {
+                const size_t tab = value.find('\t', at);
+                std::string field;
+                ok = Unescape(
+                    value.substr(at, tab == std::string::npos ? std::string::npos : tab - at),
+                    field);
+                fields.push_back(std::move(field));
+                if (tab == std::string::npos) break;
+                at = tab + 1;
+            }
+            intent.keep.push_back(std::move(fields));
         } else if (key == "stock") {
             // existed before after artikel (the code last: it may hold blanks)
             std::istringstream fields(value);

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "state/settings.h"
 #include "store/archive.h"
+#include "store/archive_emptying.h"
 #include "store/document_completion.h"
 #include "store/document_intent.h"
 #include "store/paths.h"
@@ -93,9 +94,12 @@ std::optional<std::vector<StockTarget>> CancelStock(DataTable& vsebdok, int sign
     return targets;
 }
 
-// A finish or cancel left unfinished is dealt with before another begins.
+// A finish, cancel, import or emptying of the archive left unfinished is
+// dealt with before another operation begins: the emptying first, so that
+// it never reaches a document archived after it.
 bool SettlePending() {
-    return CompletePendingDocument() != PendingDocument::Failed;
+    return CompletePendingEmptying() != PendingDocument::Failed &&
+           CompletePendingDocument() != PendingDocument::Failed;
 }
 
 bool Finish(bool isReceipt) {

@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/device_root.h"
+#include "platform/files.h"
+#include "store/archive_emptying.h"
+#include "store/catalogue.h"
 #include "store/data_table.h"
 #include "store/doc_types.h"
 #include "store/document_completion.h"
 #include "store/paths.h"
 #include "store/tables.h"
 #include "store/transfer_lock.h"
-#include "platform/files.h"
 #include "xbase/index_table.h"
 
 namespace vux::store {
@@ -91,23 +94,42 @@ void RaiseCountersToArchive(std::vector<std::string>& repaired) {
     if (splosni->Close().ok()) repaired.insert(repaired.end(), raisedTypes.begin(), raisedTypes.end());
 }
 
+// A print that the crash interrupted leaves its scratch tables, perhaps half
+// made; every print makes them afresh, so they simply go (nothing to tell).
+void RemovePrintScratchTables() {
+    for (const TableLayout& layout : Catalogue()) {
+        if (layout.role != TableRole::Temporary) continue;
+        for (const char* extension : {".dbf", ".cdx"}) {
+            const std::filesystem::path path =
+                CurrentDeviceRoot().ResolveOrEmpty(TablePath(layout.name) + extension);
+            if (!path.empty()) (void)files::Remove(path);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> RepairAfterCrash() {
     std::vector<std::string> repaired;
     RebuildUntrustedIndexes(repaired);
+    // An emptying of the archive that the crash interrupted, before any
+    // document could be archived again.
+    if (CompletePendingEmptying() == PendingDocument::Completed) repaired.push_back("prazni.int");
     // A finish or cancel that the crash interrupted, before the lock and the
     // counters are matched to what it leaves.
     const PendingDocument pending = CompletePendingDocument();
     if (pending == PendingDocument::Completed || pending == PendingDocument::RolledBack) {
         repaired.push_back("dokument.int");
     }
-    if (auto working = HostPath(std::string(kDocumentIntentFile) + ".new"); working.ok()) {
+    for (const char* record : {kDocumentIntentFile, kEmptyingRecord}) {
         // A record that was never put in place: nothing had begun.
-        (void)files::Remove(working.value());
+        if (auto working = HostPath(std::string(record) + ".new"); working.ok()) {
+            (void)files::Remove(working.value());
+        }
     }
     MatchLockToOpenDocument(repaired);
     RaiseCountersToArchive(repaired);
+    RemovePrintScratchTables();
     return repaired;
 }
 

@@ -34,6 +34,12 @@ inline constexpr const char* kFinishIncomplete =
     "Dokument je v arhivu, zakljucevanje pa ni koncano. Program ga bo dokoncal.";
 inline constexpr const char* kCancelIncomplete =
     "Preklic dokumenta ni koncan. Program ga bo dokoncal.";
+// An import from prenos that stopped half way is taken back whole.
+inline constexpr const char* kImportUndoPending =
+    "Prenos iz tabele ni koncan. Program ga bo preklical.";
+// A line and its stock row that could not be brought together yet.
+inline constexpr const char* kLineChangePending =
+    "Sprememba postavke ni koncana. Program jo bo dokoncal.";
 inline constexpr const char* kIntentUnreadable = "Ne morem prebrati datoteke dokument.int";
 // A stock row was found (or was to be made) but could not be written.
 inline constexpr const char* kStockNotWritten = "Ne morem zapisati zaloge";

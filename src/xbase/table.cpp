@@ -92,6 +92,7 @@ Result<std::unique_ptr<Table>> Table::Create(const fs::path& path, const Schema&
 
 Status Table::Close() {
     staged_.reset();
+    updating_ = 0;
     if (!file_) return Status::Ok();
     Status s = file_->Flush();
     order_.reset();
@@ -438,11 +439,13 @@ Status Table::BeginAppend() {
     if (!file_) return NotOnRecord();
     if (!file_->writable()) return Status::IoError(file_->name() + ": table is open read-only");
     staged_ = blank_;
+    updating_ = 0;
     return Status::Ok();
 }
 
 Status Table::FinishAppend() {
-    if (!staged_) return Status::InvalidArgument(path_.string() + ": no record is being made");
+    if (!staged_ || updating_ != 0)
+        return Status::InvalidArgument(path_.string() + ": no record is being made");
     std::string record = std::move(*staged_);
     staged_.reset();
     auto recno = file_->Append(record);
@@ -451,7 +454,30 @@ Status Table::FinishAppend() {
     return Status::Ok();
 }
 
-void Table::CancelAppend() { staged_.reset(); }
+void Table::CancelAppend() {
+    staged_.reset();
+    updating_ = 0;
+}
+
+Status Table::BeginUpdate() {
+    if (!OnRecord() || staged_) return NotOnRecord();
+    if (!file_->writable()) return Status::IoError(file_->name() + ": table is open read-only");
+    staged_ = std::string(Current(), file_->layout().recordLength);
+    updating_ = recno_;
+    return Status::Ok();
+}
+
+Status Table::FinishUpdate() {
+    if (!staged_ || updating_ == 0)
+        return Status::InvalidArgument(path_.string() + ": no record is being changed");
+    std::string record = std::move(*staged_);
+    staged_.reset();
+    const uint32_t recno = updating_;
+    updating_ = 0;
+    Status s = file_->WriteRecord(recno, record);
+    current_ = nullptr;  // reread what was stored
+    return s;
+}
 
 Status Table::Pack() {
     if (!file_) return NotOnRecord();

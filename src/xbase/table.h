@@ -134,6 +134,11 @@ class Table {
     Status BeginAppend();
     Status FinishAppend();
     void CancelAppend();
+    // The current record changed whole or not at all: BeginUpdate() copies
+    // it into memory, the Set* calls change the copy, FinishUpdate() stores
+    // it in one write. CancelAppend() drops the copy too.
+    Status BeginUpdate();
+    Status FinishUpdate();
     // Pack and Zap leave this handle at the top.
     Status Pack();
     Status Zap();
@@ -213,7 +218,8 @@ class Table {
     std::vector<char> scanBuffer_;
     uint32_t scanFirst_ = 0, scanCount_ = 0;
     uint64_t scanGeneration_ = 0;
-    std::optional<std::string> staged_;  // the record BeginAppend() started
+    std::optional<std::string> staged_;  // the record BeginAppend() or BeginUpdate() started
+    uint32_t updating_ = 0;              // the record BeginUpdate() copied; 0 for an append
 };
 
 }  // namespace vux::xbase

@@ -32,6 +32,7 @@
 #include <streambuf>
 
 #include "crash/device_state.h"
+#include "crash/unsynced_disk.h"
 #include "platform/device_root.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
@@ -93,6 +94,15 @@ int Play(const fs::path& scenario, const fs::path& root, std::ostream& out) {
     o.root = root;
     o.keepRoot = true;
     return shell::PlayScenario(o, {}, out);
+}
+
+// The device's preparation and the restarts, on the disk without syncs like
+// the runs that end or fail on purpose: only the power cut needs them, and
+// its memory file system keeps its own account.
+int PlayUnsynced(const fs::path& scenario, const fs::path& root) {
+    io::ScopedFileSystem unsynced(UnsyncedDisk());
+    std::ostringstream sink;
+    return Play(scenario, root, sink);
 }
 
 // Runs `body` in a child process; its exit code (or 128 + signal).
@@ -163,7 +173,7 @@ class Harness {
         } else {
             CopyFolder(o_.device, base_);
         }
-        if (InChild([&] { std::ostringstream sink; return Play(o_.deviceScenario, base_, sink); }) != 0) {
+        if (InChild([&] { return PlayUnsynced(o_.deviceScenario, base_); }) != 0) {
             std::cerr << "crash_day: the device scenario failed\n";
             return 2;
         }
@@ -209,7 +219,7 @@ class Harness {
     void RunDay(const fs::path& root, const fs::path& transcript, Arm arm,
                 io::FileSystem* base = nullptr) {
         InChild([&] {
-            io::FaultyFileSystem faulty(base ? *base : io::DiskFileSystem());
+            io::FaultyFileSystem faulty(base ? *base : UnsyncedDisk());
             arm(faulty);
             io::ScopedFileSystem scoped(faulty);
             int fd = ::open(transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -236,7 +246,10 @@ class Harness {
                 f.SetPlan({io::kOpDurable, n, action});
             });
         }
-        InChild([&] { std::ostringstream sink; Play(restart_, root, sink); return 0; });
+        InChild([&] {
+            (void)PlayUnsynced(restart_, root);
+            return 0;
+        });
     }
 
     void PowerCutRun(uint64_t n, const fs::path& root, const fs::path& transcript) {
@@ -273,7 +286,10 @@ class Harness {
         } else {
             RunDay(root, o_.work / "point.txt", [](io::FaultyFileSystem&) {});
         }
-        InChild([&] { std::ostringstream sink; Play(restart_, root, sink); return 0; });
+        InChild([&] {
+            (void)PlayUnsynced(restart_, root);
+            return 0;
+        });
         return reference_[b] = ReadDeviceState(root, o_.transfer);
     }
 
@@ -301,9 +317,13 @@ class Harness {
         int tried = 0, shown = 0;
         bool allHeld = true;
         const fs::path root = o_.work / "crash";
-        for (uint64_t n : Points()) {
+        const std::vector<uint64_t> points = Points();
+        for (uint64_t n : points) {
             Crash(kind, n, root);
-            ++tried;
+            if (++tried % 100 == 0) {
+                std::cerr << KindName(kind) << ": " << tried << " of " << points.size()
+                          << " points\n";
+            }
             std::vector<std::string> why(names.size());
             why[0] = CheckTablesOpen(root, o_.transfer);
             const DeviceState now = ReadDeviceState(root, o_.transfer);

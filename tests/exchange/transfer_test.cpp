@@ -306,15 +306,20 @@ class EmptyingRecordStays : public io::FaultyFileSystem {
     }
 };
 
-// A record left behind would empty documents archived later, at the next
-// start: one that cannot be removed is an error, never a quiet success.
+// An emptying whose record cannot be removed is not done: an error, never a
+// quiet success; the record is completed once it can go (it never reaches
+// a later document: the store's tests show that).
 TEST_F(Transfer, AnEmptyingRecordThatCannotBeRemovedIsAnError) {
-    EmptyingRecordStays disk;
-    io::ScopedFileSystem scoped(disk);
-    EXPECT_FALSE(EmptyArchive());
+    {
+        EmptyingRecordStays disk;
+        io::ScopedFileSystem scoped(disk);
+        EXPECT_FALSE(EmptyArchive());
+        EXPECT_EQ(device.Texts().back(), "Ne morem brisati tabele");
+    }
     EXPECT_TRUE(device.Rows("glavearh").empty());
+    EXPECT_TRUE(device.Rows("vseb_arh").empty());
     EXPECT_TRUE(CompleteInterruptedTransfer());
-    EXPECT_EQ(device.Texts().back(), "Napake pri praznenju!");
+    EXPECT_FALSE(fs::exists(device.Host(kEmptyingRecord)));
 }
 
 }  // namespace

@@ -59,5 +59,39 @@ TEST_F(AppendRecordTest, AFullDiskAtAnyStep) {
     }
 }
 
+// A record's fields changed together (UpdateWhole): the program ending at
+// any step leaves the record wholly as before or wholly changed, and a value
+// that does not fit changes nothing.
+TEST_F(AppendRecordTest, AnUpdateChangesEveryFieldOrNone) {
+    auto update = [](double quantity) {
+        auto prenos = DataTable::Open(TablePath("prenos"));
+        if (!prenos.ok()) return prenos.status();
+        Status s = prenos->First() ? prenos->UpdateWhole([&](DataTable& row) {
+            Status set = row.SetText("ARTIKEL", "300");
+            return set.ok() ? row.SetNumber("KOLICINA", quantity) : set;
+        })
+                                   : Status::NotFound("no record");
+        Status closed = prenos->Close();
+        return s.ok() ? closed : s;
+    };
+    EXPECT_FALSE(update(1e12).ok());
+    EXPECT_EQ(device.Rows("prenos"), std::vector<std::string>{"100|1.000"});
+    for (uint64_t nth = 1;; ++nth) {
+        SetUp();
+        io::FaultyFileSystem faulty(io::DiskFileSystem(),
+                                    {io::kOpDurable, nth, io::FaultAction::Fail, true});
+        {
+            io::ScopedFileSystem scoped(faulty);
+            (void)update(4);
+        }
+        const std::vector<std::string> rows = device.Rows("prenos");
+        EXPECT_TRUE(rows == std::vector<std::string>{"100|1.000"} ||
+                    rows == std::vector<std::string>{"300|4.000"})
+            << "fault at operation " << nth << ": " << (rows.empty() ? "" : rows[0]);
+        if (faulty.injected() == 0) break;
+        ASSERT_LT(nth, 100u);
+    }
+}
+
 }  // namespace
 }  // namespace vux::store

@@ -1,6 +1,7 @@
-// Finishing and cancelling with a file operation failing, each in turn,
-// through the file seam: whatever fails, the user is told, and the document
-// ends up finished (or cancelled) exactly once, never half, after a retry or
+// Finishing and cancelling, and emptying the archive after a transfer,
+// with a file operation failing, each in turn, through the file seam:
+// whatever fails, the user is told, and the document ends up finished (or
+// cancelled, the archive emptied) exactly once, never half, after a retry or
 // after start-up's repair.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/memory_file_system.h"
+#include "store/archive_emptying.h"
 #include "store/document_intent.h"
 #include "store/documents.h"
 #include "store/start_repair.h"
@@ -27,7 +29,7 @@ namespace fs = std::filesystem;
 // lock and the intent record.
 struct Snapshot {
     std::vector<std::string> glavedok, vsebdok, glavearh, vsebArh, zaloga, splosni, prenos;
-    bool locked = false, record = false;
+    bool locked = false, record = false, emptying = false;
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -45,7 +47,8 @@ std::string Describe(const Snapshot& s) {
     add("zaloga", s.zaloga);
     add("splosni", s.splosni);
     add("prenos", s.prenos);
-    out += std::string("lock ") + (s.locked ? "yes" : "no") + ", record " + (s.record ? "yes" : "no");
+    out += std::string("lock ") + (s.locked ? "yes" : "no") + ", record " +
+           (s.record ? "yes" : "no") + ", emptying " + (s.emptying ? "yes" : "no");
     return out;
 }
 
@@ -69,6 +72,7 @@ class Faults : public OpenDocument {
         s.prenos = device.Rows("prenos");
         s.locked = Exists("vux.rdy");
         s.record = Exists("dokument.int");
+        s.emptying = Exists("prazni.int");
         return s;
     }
 
@@ -132,6 +136,7 @@ const Operation kOperations[] = {
     {"finish receipt", "PREVZEM", [] { return FinishReceivingDocument(); }},
     {"cancel sale", "RAC", [] { return CancelOpenDocument(); }},
     {"cancel receipt", "PREVZEM", [] { return CancelOpenReceiving(); }},
+    {"empty archive", "RAC", [] { return EmptyArchive(); }},
 };
 
 // One failed write at every step in turn, then the user goes on: the next
@@ -214,7 +219,7 @@ TEST_F(Faults, RetriesWhileWritesKeepFailingChangeNothing) {
                 if (!none) {
                     EXPECT_FALSE(op.run()) << op.name << " step " << n;
                 }
-                if (left.record) {
+                if (left.record || left.emptying) {
                     EXPECT_FALSE(device.Texts().empty()) << op.name << " step " << n;
                 }
             }
@@ -225,6 +230,31 @@ TEST_F(Faults, RetriesWhileWritesKeepFailingChangeNothing) {
             }
             EXPECT_EQ(Take(), done) << op.name << " step " << n << " ends as\n" << Describe(Take());
         }
+    }
+}
+
+// An emptying of the archive that a failed write left half done (headers
+// gone, lines kept, or the reverse) is completed before the next document
+// is archived, and never reaches that document: the archive then holds the
+// new document alone, or beside the old one when nothing had been emptied.
+TEST_F(Faults, AnEmptyingLeftHalfIsCompletedBeforeTheNextFinish) {
+    Prepare("RAC");
+    Fresh();
+    ASSERT_TRUE(FinishDocument());
+    const Snapshot kept = Take();
+    const uint64_t steps = CountSteps([] { return EmptyArchive() && FinishDocument(); });
+    const Snapshot emptied = Take();
+    ASSERT_EQ(emptied.glavearh.size(), 1u);
+    for (uint64_t n = 1; n <= steps; ++n) {
+        (void)RunWithFault([] { return EmptyArchive(); },
+                           {io::kOpDurable, n, io::FaultAction::Fail});
+        EXPECT_TRUE(FinishDocument()) << "step " << n;
+        const Snapshot after = Take();
+        const bool whole =
+            (after.glavearh == emptied.glavearh && after.vsebArh == emptied.vsebArh) ||
+            (after.glavearh == kept.glavearh && after.vsebArh == kept.vsebArh);
+        EXPECT_TRUE(whole) << "emptying failing at step " << n << " leaves\n" << Describe(after);
+        EXPECT_FALSE(after.emptying) << "step " << n;
     }
 }
 

@@ -42,5 +42,21 @@ TEST(RepairAfterCrash, CounterAndLockAgreeWithTheDocuments) {
     EXPECT_TRUE(RepairAfterCrash().empty());
 }
 
+// A print that a crash interrupted leaves its scratch tables half made (a
+// table too short for its header, an index without its table): they go
+// quietly, and the working tables stay.
+TEST(RepairAfterCrash, APrintsScratchTablesGo) {
+    TestDevice device;
+    device.MakeRequiredTables();
+    std::ofstream(device.DataFolder() / "glavatmp.dbf") << "x";
+    std::ofstream(device.DataFolder() / "vsebtmp.cdx") << "";
+    device.MakeTable("prodaja_tmp");
+    EXPECT_TRUE(RepairAfterCrash().empty());
+    for (const char* name : {"glavatmp.dbf", "vsebtmp.cdx", "prodaja_tmp.dbf", "prodaja_tmp.cdx"}) {
+        EXPECT_FALSE(fs::exists(device.DataFolder() / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(device.DataFolder() / "glavedok.dbf"));
+}
+
 }  // namespace
 }  // namespace vux::store
