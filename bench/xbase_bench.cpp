@@ -37,8 +37,8 @@ const char* const kNames[] = {"Sir Edamec", "Mleko 3.5%", "Kruh beli", "Jogurt",
 ArticleRow MakeRow(uint32_t i) {
     char code[32];
     std::snprintf(code, sizeof code, "ART%08u", i);
-    return ArticleRow{code, std::string(kNames[i % 8]) + " " + std::to_string(i),
-                      (i % 1000) / 10.0};
+    return ArticleRow{code, std::string(kNames[i % 8]) + " " + std::to_string(i), (i % 1000) / 10.0,
+                      ""};
 }
 
 // Leaves the file's pages in the page cache as reading it fills it (as after

@@ -44,7 +44,7 @@ std::string Name(uint32_t i) {
     return std::string(kNames[i % 8]) + " " + std::to_string(i * 7 % 100003);
 }
 ArticleRow Article(uint32_t i) {
-    return ArticleRow{Code(i), Name(i), (i % 1000) / 10.0};
+    return ArticleRow{Code(i), Name(i), (i % 1000) / 10.0, ""};
 }
 
 long RssKiB() {

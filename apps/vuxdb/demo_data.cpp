@@ -28,9 +28,23 @@ class Random {
     uint64_t state_;
 };
 
-// printf's "%.*f": to_chars writes the same text without parsing a format.
+// printf's "%.*f". The shortest text that reads back as a value below 1e9
+// with at most `decimals` (up to 6) decimals is that text padded with zeros:
+// the value lies far closer to it than half a unit of the last decimal.
+// Otherwise to_chars writes printf's text without parsing a format.
 std::string Fixed(double value, int decimals) {
     char buffer[64];
+    if (std::fabs(value) < 1e9 && decimals >= 0 && decimals <= 6) {
+        auto done = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        std::string text(buffer, done.ptr);
+        const size_t point = text.find('.');
+        const size_t have = point == std::string::npos ? 0 : text.size() - point - 1;
+        if (have <= static_cast<size_t>(decimals)) {
+            if (decimals > 0 && point == std::string::npos) text.push_back('.');
+            text.append(static_cast<size_t>(decimals) - have, '0');
+            return text;
+        }
+    }
     auto done =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (done.ec == std::errc()) return std::string(buffer, done.ptr);
@@ -189,6 +203,7 @@ Status WholeTable(DemoSink& sink, const std::string& name, const std::vector<Dem
 
 Status Customers(int count, Random& rnd, std::vector<Customer>& out, DemoSink& sink) {
     if (Status s = sink.Begin("kupci", static_cast<size_t>(count)); !s.ok()) return s;
+    out.reserve(static_cast<size_t>(count));
     std::string chainHead;
     for (int i = 0; i < count; ++i) {
         const std::string code = CustomerCode(i);
@@ -246,6 +261,7 @@ struct Article {
 
 Status Articles(int count, std::vector<Article>& out, DemoSink& sink) {
     if (Status s = sink.Begin("artikli", static_cast<size_t>(count)); !s.ok()) return s;
+    out.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const Product& p = kProducts[i % kProductCount];
         const int region = (i / kProductCount) % kRegionCount;

@@ -289,13 +289,18 @@ Result<const char*> DbfFile::ScanRecords(uint32_t first, uint32_t& count,
     if (inPending || (region < plainPasses_.size() && plainPasses_[region] >= 2)) {
         if (const char* run = MappedRun(first, count)) return run;
     }
-    // Plain reads up to the end of the region (at least one record), in
-    // blocks that stay in the processor's cache while they are tested.
+    // Plain reads in blocks that stay in the processor's cache while they
+    // are tested; the last block of a region takes its rest and the record
+    // that crosses into the next one, so the next pass starts there.
     constexpr uint64_t kBlock = uint64_t(1) << 18;
     const uint64_t regionEnd = (uint64_t(region) + 1) << kScanRegionBits;
-    uint64_t bytes = std::min<uint64_t>(kBlock, regionEnd > at ? regionEnd - at : rl);
-    count = std::min<uint32_t>(count, std::max<uint32_t>(1, static_cast<uint32_t>(bytes / rl)));
-    buffer.resize(static_cast<size_t>(count) * rl);
+    uint64_t bytes = regionEnd > at ? regionEnd - at : rl;
+    if (bytes > kBlock + kBlock / 2) bytes = kBlock;
+    count = std::min<uint32_t>(count,
+                               std::max<uint32_t>(1, static_cast<uint32_t>((bytes + rl - 1) / rl)));
+    // Never shrunk: growing it again would clear it again.
+    if (buffer.size() < static_cast<size_t>(count) * rl)
+        buffer.resize(static_cast<size_t>(count) * rl);
     Status s = ReadRecords(first, count, buffer.data());
     if (!s.ok()) return s;
     // A pass is counted where it enters the region.

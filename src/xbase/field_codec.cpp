@@ -4,8 +4,76 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace vux::xbase {
+
+namespace {
+
+// The 15 significant digits printf's "%.14e" gives for `a` (finite, not
+// negative), and the decimal exponent of the first. When the shortest text
+// that reads back as `a` has 15 digits or fewer, those are the digits: a
+// normal double lies closer to it than half a unit of the 15th digit. That
+// text is much cheaper to make than one rounded to a precision, and it is
+// what numbers typed or read from text have.
+void SignificantDigits(double a, std::string& digits, int& exponent) {
+    char text[48];
+    auto scan = [&](const char* end) {
+        digits.clear();
+        const char* p = text;
+        for (; p < end && *p != 'e'; ++p)
+            if (*p != '.') digits.push_back(*p);
+        bool negative = false;
+        exponent = 0;
+        if (p < end) ++p;  // 'e'
+        if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+        for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    };
+    if (a == 0 || a >= std::numeric_limits<double>::min()) {
+        auto done = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific);
+        scan(done.ptr);
+        if (digits.size() <= 15) {
+            digits.resize(15, '0');
+            return;
+        }
+    }
+    auto done = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14);
+    scan(done.ptr);
+}
+
+// The parts of `a` (finite, not negative) when it is a whole number of
+// units of the last decimal below 10^15 units, as numbers typed or read as
+// text are: n / 10^decimals reads back as `a`, so n's digits are the 15
+// significant digits "%.14e" gives (see SignificantDigits) and nothing is
+// rounded. False otherwise.
+bool WholeUnits(double a, int decimals, std::string& intPart, std::string& fracPart) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals > 15) return false;
+    const double unit = kTens[decimals];
+    const double scaled = a * unit;
+    if (!(scaled < 1e15)) return false;
+    const uint64_t n = static_cast<uint64_t>(std::llround(scaled));
+    if (static_cast<double>(n) / unit != a) return false;
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, n).ptr;
+    const size_t length = static_cast<size_t>(end - text);
+    const size_t d = static_cast<size_t>(decimals);
+    if (length <= d) {
+        intPart = "0";
+        fracPart.assign(d - length, '0');
+        fracPart.append(text, length);
+    } else {
+        intPart.assign(text, length - d);
+        fracPart.assign(text + length - d, d);
+    }
+    return true;
+}
+
+void RoundedParts(double a, int decimals, std::string& intPart, std::string& fracPart);
+
+}  // namespace
 
 Result<std::string> FormatNumber(double value, int width, int decimals) {
     if (width <= 0 || decimals < 0 || decimals > width)
@@ -13,17 +81,34 @@ Result<std::string> FormatNumber(double value, int width, int decimals) {
                                        std::to_string(decimals));
     if (!std::isfinite(value)) return Status::InvalidArgument("value is not a finite number");
 
-    // 15 significant digits are all a double holds; rounding is done on them
-    // in decimal so that the stored text matches what the user saw.
-    char sci[40];
-    // to_chars gives printf's "%.14e" text, without its locale and format parsing.
-    auto done = std::to_chars(sci, sci + sizeof sci - 1, std::fabs(value),
-                              std::chars_format::scientific, 14);
-    *done.ptr = '\0';
+    std::string intPart, fracPart;
+    if (!WholeUnits(std::fabs(value), decimals, intPart, fracPart))
+        RoundedParts(std::fabs(value), decimals, intPart, fracPart);
+    bool isZero = intPart.find_first_not_of('0') == std::string::npos &&
+                  fracPart.find_first_not_of('0') == std::string::npos;
+    std::string sign = (value < 0 && !isZero) ? "-" : "";
+    std::string text = sign + intPart + (decimals > 0 ? "." + fracPart : "");
+    if (static_cast<int>(text.size()) > width && intPart == "0" && decimals > 0)
+        text = sign + "." + fracPart;  // tight fields drop the leading zero, as xBase tools do
+    if (static_cast<int>(text.size()) > width) {
+        return Status::InvalidArgument("value " + sign + intPart +
+                                       (decimals > 0 ? "." + fracPart : "") +
+                                       " does not fit a numeric field of width " +
+                                       std::to_string(width) + "." + std::to_string(decimals));
+    }
+    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+namespace {
+
+// `a` (finite, not negative) as the integer and decimal digits of a field
+// with `decimals` decimals: its 15 significant digits are all a double
+// holds, and rounding is done on them in decimal, so that the stored text
+// matches what the user saw.
+void RoundedParts(double a, int decimals, std::string& intPart, std::string& fracPart) {
     std::string digits;
-    digits.push_back(sci[0]);
-    digits.append(sci + 2, 14);
-    int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    int exponent = 0;
+    SignificantDigits(a, digits, exponent);
     if (digits[0] == '0') exponent = 0;  // the value is zero
 
     // keep = digits before the rounding position
@@ -57,7 +142,6 @@ Result<std::string> FormatNumber(double value, int width, int decimals) {
 
     // digits now holds the value * 10^decimals, with exponent+1 integer digits
     long intDigits = static_cast<long>(exponent) + 1;
-    std::string intPart, fracPart;
     if (intDigits <= 0) {
         intPart = "0";
         fracPart.assign(static_cast<size_t>(-intDigits), '0');
@@ -67,20 +151,9 @@ Result<std::string> FormatNumber(double value, int width, int decimals) {
         fracPart = digits.substr(static_cast<size_t>(intDigits));
     }
     fracPart.resize(static_cast<size_t>(decimals), '0');
-    bool isZero = intPart.find_first_not_of('0') == std::string::npos &&
-                  fracPart.find_first_not_of('0') == std::string::npos;
-    std::string sign = (value < 0 && !isZero) ? "-" : "";
-    std::string text = sign + intPart + (decimals > 0 ? "." + fracPart : "");
-    if (static_cast<int>(text.size()) > width && intPart == "0" && decimals > 0)
-        text = sign + "." + fracPart;  // tight fields drop the leading zero, as xBase tools do
-    if (static_cast<int>(text.size()) > width) {
-        return Status::InvalidArgument("value " + sign + intPart +
-                                       (decimals > 0 ? "." + fracPart : "") +
-                                       " does not fit a numeric field of width " +
-                                       std::to_string(width) + "." + std::to_string(decimals));
-    }
-    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
+
+}  // namespace
 
 double ParseNumber(std::string_view text) {
     size_t i = 0;

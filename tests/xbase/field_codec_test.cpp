@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace vux::xbase {
 namespace {
@@ -54,6 +60,33 @@ TEST(FieldCodecTest, FormatsNumbersAsStored) {
     }
     EXPECT_FALSE(FormatNumber(std::nan(""), 10, 2).ok());
     EXPECT_FALSE(FormatNumber(INFINITY, 10, 2).ok());
+}
+
+// With room for every digit nothing is rounded: the digits stored are the
+// 15 significant digits of printf's "%.14e", for numbers read from short
+// decimal texts and for doubles of every precision alike.
+TEST(FieldCodecTest, StoresTheFifteenSignificantDigitsOfTheValue) {
+    std::mt19937_64 rng(18);
+    std::vector<double> values;
+    for (int i = 0; i < 3000; ++i) {
+        const double tens[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
+        values.push_back(double(rng() % 1000000000) / tens[rng() % 7]);           // a typed decimal
+        values.push_back(std::ldexp(double(rng() >> 11), int(rng() % 90) - 70));  // any bits
+    }
+    for (double v : values) {
+        char sci[40];
+        std::snprintf(sci, sizeof sci, "%.14e", v);
+        const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+        if (exponent > 14 || exponent < -5) continue;
+        auto text = FormatNumber(v, 40, 14 - exponent);
+        ASSERT_TRUE(text.ok()) << sci;
+        std::string digits;
+        for (char c : *text)
+            if (c >= '0' && c <= '9' && (!digits.empty() || c != '0')) digits.push_back(c);
+        std::string want = std::string(1, sci[0]) + std::string(sci + 2, 14);
+        if (v == 0) want.clear();
+        EXPECT_EQ(digits, want) << sci << " gave '" << *text << "'";
+    }
 }
 
 TEST(FieldCodecTest, ReadsNumbersLikeVal) {
